@@ -302,6 +302,7 @@ private slots:
         QTest::newRow("edited, its own address kept, a pasted CR in the password") << edit << QStringList{"paste txtFTPPW pass\\rword", "show txtFTPPW", "ok"} << "password #  # accepted" << scales + " 10.  0.  0.  5:scale:password";
         QTest::newRow("empty number, user and password: the number first") << edit << QStringList{"clear txtFTPPW", "clear txtFTPName", "clear txtScaleNo", "ok", "focus"} << "txtScaleNo # emptyisillegal # open" << "";
         QTest::newRow("empty user and password: the user") << edit << QStringList{"clear txtFTPPW", "clear txtFTPName", "ok", "focus"} << "txtFTPName # emptyisillegal # open" << "";
+        QTest::newRow("Enter in the user and password boxes: discarded") << edit << QStringList{"type txtFTPName admin", "enter", "type txtFTPPW new", "enter"} << " #  # open" << scales + " 10.  0.  0.  5:scale:s3cret";
         QTest::newRow("empty password") << edit << QStringList{"clear txtFTPPW", "ok", "focus"} << "txtFTPPW # emptyisillegal # open" << "";
         // clang-format on
     }

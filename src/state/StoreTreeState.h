@@ -100,9 +100,10 @@ struct StoreTreeState {
     qint16 gLastNodeIndex = 0; // the node whose PLU list is shown (1-based, in adding order); 0 none
     qint16 gReloadPLUList = 0; // 1 lists the PLUs again even for the same node
 
-    qint16 gPropertyNodeKind = 0;   // node kind code of the open property dialog: 1 store ... 6 search
-    qint16 gPropMode = 0;           // 1 the dialog edits an existing node, else it creates one
-    quint8 gFirstStoreDone = 0;     // 1 once a first store exists
+    qint16 gPropertyNodeKind = 0; // node kind code of the open property dialog: 1 store ... 6 search
+    qint16 gPropMode = 0;         // 1 the dialog edits an existing node, else it creates one
+    quint8 gFirstStoreDone = 0;   // 1 once a first store exists
+
     QSet<QString> skippedNodesTold; // the rows left out of the tree that the operator has been told of
 
     StoreRec gStoreRec;

@@ -122,6 +122,16 @@ void appendTextField(QByteArray& line, const QString& text)
     appendTextField(line, QByteArrayView(bytes));
 }
 
+void appendUnquotedText(QByteArray& line, const MarkedRow& row, int field)
+{
+    const QString text = row.value(field).toString();
+    if (text.contains(u','))
+        throw DataFileError(QStringLiteral("%1 %2: its %3 \"%4\" holds a comma, which the scale would take for the end "
+                                           "of the field. Take the comma out and send again.")
+                                .arg(row.fieldName(0), row.value(0).toString(), row.fieldName(field), text));
+    appendTextField(line, text);
+}
+
 namespace {
 
 void writeOrThrow(text::FileWriter& file, const QByteArray& bytes)

@@ -84,6 +84,7 @@ public:
     {
     }
     QVariant value(int field) const { return m_statement.column(field + 1); }
+    const QString& fieldName(int field) const { return m_fields.at(field); }
     // Saved, checked against the schema, when the whole file has been written; a failing pass saves nothing.
     void setValue(int field, const QVariant& value) { m_changes.append({m_position, m_fields.at(field), value}); }
 
@@ -93,6 +94,11 @@ private:
     int m_position;
     QList<RowChange>& m_changes;
 };
+
+// A text field of the row that goes in without quotes, as appendTextField writes it. A comma in it would end the
+// field on the scale and shift every field after it, so a row holding one (typed before the boxes refused it, or
+// from an older dump) throws DataFileError naming the row by its first field and the field: the file is not sent.
+void appendUnquotedText(QByteArray& line, const MarkedRow& row, int field);
 
 // Builds the line of a marked row, without its line end.
 using LineBuilder = std::function<void(MarkedRow& row, QByteArray& line)>;

@@ -10,7 +10,7 @@ void TransDEPTFTPfile()
                    [](MarkedRow& row, QByteArray& line) {
                        appendNumber(line, row.value(0).toLongLong());
                        line += ",,";
-                       appendTextField(line, row.value(1).toString());
+                       appendUnquotedText(line, row, 1);
                    });
 }
 
@@ -26,7 +26,7 @@ void TransMGFTPfile()
                 appendNumber(line, row.value(field).toLongLong());
                 line += ',';
             }
-            appendTextField(line, row.value(3).toString());
+            appendUnquotedText(line, row, 3);
         });
 }
 

@@ -12,13 +12,15 @@ namespace quorvane::datafiles {
 
 namespace {
 
-// A field as the table holds it: a number as its decimal text, a text as its ANSI bytes, Null as nothing.
-void appendField(QByteArray& line, const QVariant& value)
+// A field as the table holds it: a number as its decimal text, a text as its ANSI bytes (unquoted, so a comma
+// refuses the row), Null as nothing.
+void appendField(QByteArray& line, const MarkedRow& row, int field)
 {
+    const QVariant value = row.value(field);
     if (value.isNull())
         return;
     if (value.typeId() == QMetaType::QString)
-        appendTextField(line, value.toString());
+        appendUnquotedText(line, row, field);
     else
         appendNumber(line, value.toLongLong());
 }
@@ -27,7 +29,7 @@ void appendField(QByteArray& line, const QVariant& value)
 void appendFields(QByteArray& line, const MarkedRow& row, int first, int last)
 {
     for (int i = first; i <= last; ++i) {
-        appendField(line, row.value(i));
+        appendField(line, row, i);
         line += ',';
     }
 }
@@ -93,7 +95,7 @@ void writeKeyedFile(const char* table, std::initializer_list<const char*> fields
                     const std::function<void(const MarkedRow&, QByteArray&)>& rest)
 {
     writeTableFile(table, names(fields), [&rest](MarkedRow& row, QByteArray& line) {
-        appendField(line, row.value(0));
+        appendField(line, row, 0);
         line += ",,";
         rest(row, line);
     });
@@ -108,7 +110,7 @@ void TransStrFTPfile(qint16 kind, qint16 lineCount)
         return;
     writeKeyedFile(
         tables[kind - 1], {"No", "NextNo", "KVBBinData"}, [lineCount](const MarkedRow& row, QByteArray& line) {
-            appendField(line, row.value(1));
+            appendField(line, row, 1);
             line += ',';
             const QVariant record = row.value(2);
             appendTextSlots(line, record.typeId() == QMetaType::QByteArray ? record.toByteArray() : QByteArray(),
@@ -119,7 +121,7 @@ void TransStrFTPfile(qint16 kind, qint16 lineCount)
 void TransSMFTPfile()
 {
     writeKeyedFile("KVB_3F", {"Number", "Data"}, [](const MarkedRow& row, QByteArray& line) {
-        appendField(line, row.value(1));
+        appendField(line, row, 1);
         line += ",0";
     });
 }
@@ -155,7 +157,7 @@ void TransDTFTPfile()
 void TransCLERKFTPfile()
 {
     writeKeyedFile("KVB_44", {"Clerk_No", "Name"}, [](const MarkedRow& row, QByteArray& line) {
-        appendField(line, row.value(1));
+        appendField(line, row, 1);
         line += ",,";
     });
 }
@@ -177,7 +179,7 @@ void TransDSFTPfile()
                        appendScheduleSpan(line, row);
                        appendFields(line, row, 5, 10);
                        appendDays(line, row.value(11));
-                       appendField(line, row.value(12));
+                       appendField(line, row, 12);
                    });
 }
 

@@ -6,8 +6,9 @@ namespace quorvane::datafiles {
 
 // The data files of the other-files tables, the scroll messages and sequences, the date and time and the
 // barcode ranges, each written in the temp folder from its table's marked rows (writeMarkedRows). A field
-// is written as the table holds it, a Null one as an empty field; a name the code page cannot hold, like
-// any other failure, throws after the file is deleted.
+// is written as the table holds it, a Null one as an empty field; a name the code page cannot hold, a text
+// field outside quotes holding a comma (appendUnquotedText), like any other failure, throws after the file
+// is deleted.
 
 // "ING0UALL.csv", "SPM0UALL.csv", "ADV0UALL.csv", "SHP0UALL.csv" for kinds 1 to 4 (KVB_3A to KVB_3D):
 // No, an empty field, NextNo, then per slot the font code and the quoted bytes of one line of the text

@@ -138,6 +138,21 @@ QList<TreeNode> LoadTreeLevel(const QString& table)
     return nodes;
 }
 
+QList<SkippedNode> untoldSkippedNodes(const QList<SkippedNode>& skipped)
+{
+    QSet<QString>& told = gStoreTree().skippedNodesTold;
+    QList<SkippedNode> untold;
+    for (const SkippedNode& s : skipped) {
+        const QString row = QString::number(s.reason) + QLatin1Char('|') + s.node.parentKey + QLatin1Char('|')
+            + s.node.key + QLatin1Char('|') + s.node.text;
+        if (!told.contains(row)) {
+            told.insert(row);
+            untold.append(s);
+        }
+    }
+    return untold;
+}
+
 TreeViewNodes LoadStoreView() { return loadView({}, {"STORE", "SECT", "SCALE"}); }
 
 TreeViewNodes LoadDataView(const QString& storeKey, const QString& storeText)

@@ -34,6 +34,10 @@ struct TreeViewNodes {
 // Any other table gives nothing. Database failures throw db::DbError.
 QList<TreeNode> LoadTreeLevel(const QString& table);
 
+// The rows of `skipped` not named before since the start; from now on they count as named, so that the message
+// naming them comes once and not again at every rebuild of the tree.
+QList<SkippedNode> untoldSkippedNodes(const QList<SkippedNode>& skipped);
+
 // The whole store view: the root node (store mode 1), the stores, their sections and their scales.
 TreeViewNodes LoadStoreView();
 // The whole data view of the store node given: that node at the top (image 1), then its departments,

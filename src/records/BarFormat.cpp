@@ -37,13 +37,18 @@ int fieldNumber(const QVariant& v, const char* table, const char* field)
     return n;
 }
 
+// The formats a level can name: 0 to 19 and the flexible barcodes 20 to 28, each with a last byte in its hundreds.
+bool inTable(int barFormat) { return barFormat >= 0 && barFormat % 100 <= 28; }
+
 BarFormatLevel stopAt(const LevelRow& r, const char* table)
 {
     BarFormatLevel level;
     level.barFormat = fieldNumber(r.barFormat, table, "barformat");
     level.flag1 = fieldNumber(r.flag1, table, "Flag1");
     level.flag2 = fieldNumber(r.flag2, table, "Flag2");
-    return level;
+    // A format outside the table (a store holding 255, which the store dialog never offers) names no format
+    // the scale knows: the records and the data file alike take it as a missing level.
+    return inTable(level.barFormat) ? level : BarFormatLevel();
 }
 
 } // namespace

@@ -12,7 +12,9 @@ namespace quorvane::records {
 
 // Where the inheritance of a bar format stopped: the first of main group, department and store whose
 // bar format is not 255 (the store whatever it holds). A missing main group, department or store ends the
-// chain with format 0 and flags 0, as after a main group is deleted: that is no failure.
+// chain with format 0 and flags 0, as after a main group is deleted: that is no failure. So does a level whose
+// format is outside the table (its format modulo 100 above 28, or below 0), so that every reader of the chain
+// agrees on what such a level gives.
 struct BarFormatLevel {
     int barFormat = 0;
     int flag1 = 0;

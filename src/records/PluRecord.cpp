@@ -155,15 +155,10 @@ struct Resolved {
     int flags;
 };
 
-// A missing level gives format 0 and flags 00.
+// A missing level, or one whose format is outside the table, gives format 0 and flags 00, as in the data file.
 Resolved resolveForRecord(const PluRow& row)
 {
     const BarFormatLevel level = codecState().encoderMemory.resolve(row.number(ST_No), row.number(PLU_MG));
-    // 255 held by the store itself names no format.
-    if (level.barFormat % 100 > 28)
-        throw CodecError(QStringLiteral("its bar format cannot be resolved: store %1 gives bar format %2.")
-                             .arg(row.number(ST_No))
-                             .arg(level.barFormat));
     return {level.barFormat % 100, level.flags()};
 }
 

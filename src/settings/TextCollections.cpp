@@ -97,6 +97,7 @@ constexpr std::pair<const char*, const char*> kMessageStandIns[] = {
     {"dbWriteErr", "The data could not be saved in the database:"},
     {"fileWriteErr", "The file could not be written:"},
     {"charRefused", "This character cannot be stored in the code page of the system:"},
+    {"commaRefused", "A comma cannot be stored here: the scale would read it as the end of the field."},
     {"dbReadErr", "The data could not be read from the database:"},
     {"treeSkipped", "These records cannot be shown in the tree and were left out:"},
     {"treeNoParent", "the node it belongs under is missing"},

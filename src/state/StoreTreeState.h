@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 
 namespace quorvane {
@@ -102,6 +103,8 @@ struct StoreTreeState {
     qint16 gPropertyNodeKind = 0; // node kind code of the open property dialog: 1 store ... 6 search
     qint16 gPropMode = 0;         // 1 the dialog edits an existing node, else it creates one
     quint8 gFirstStoreDone = 0;   // 1 once a first store exists
+
+    QSet<QString> skippedNodesTold; // the rows left out of the tree that the operator has been told of
 
     StoreRec gStoreRec;
     SectRec gSectRec;

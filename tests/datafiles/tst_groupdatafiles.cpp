@@ -37,8 +37,9 @@ private slots:
         QTest::newRow("one number in two stores, one row unmarked")
             << w << "DEP0UALL.csv" << QStringList{"5|FRUIT|1|1", "6|MEAT|1|0", "5|Crème|2|1"}
             << QByteArray("5,,FRUIT\r\n5,,Cr\xE8me\r\n");
+        // The scale would read "Meat" as the name and " fresh" as a field after it.
         QTest::newRow("a comma in a name")
-            << w << "MGP0UALL.csv" << QStringList{"41|Meat, fresh|1|1|5|0"} << QByteArray("41,,5,0,Meat, fresh\r\n");
+            << w << "MGP0UALL.csv" << QStringList{"40|BREAD|1|1|12|3", "41|Meat, fresh|1|1|5|0"} << QByteArray();
         QTest::newRow("no marked row") << w << "DEP0UALL.csv" << QStringList{"5|FRUIT|1|0"} << QByteArray();
         QTest::newRow("GBK") << QStringLiteral("GBK") << "MGP0UALL.csv"
                              << QStringList{QString::fromUtf8("7|水果|1|1|3|1")}
@@ -68,7 +69,12 @@ private slots:
                               {"Tax_No", f[5]}});
         }
         const QList<datafiles::WriterFailure> failures = datafiles::writeListedDataFiles({fileName});
-        QCOMPARE(failures.size(), QTest::currentDataTag() == QByteArray("a name the code page cannot hold") ? 1 : 0);
+        const QByteArray tag = QTest::currentDataTag();
+        QCOMPARE(failures.size(), tag == "a name the code page cannot hold" || tag == "a comma in a name" ? 1 : 0);
+        if (tag == "a comma in a name")
+            QCOMPARE(failures[0].message,
+                     "MG_No 41: its MG_Name \"Meat, fresh\" holds a comma, which the scale would "
+                     "take for the end of the field. Take the comma out and send again.");
         QCOMPARE(QFile::exists(m_folder->tempFile(fileName)), !expected.isEmpty());
         QCOMPARE(m_folder->readTempFile(fileName), expected);
     }

@@ -117,6 +117,7 @@ void TestOtherDataFiles::files_data()
     QTest::newRow("clerk") << w << "OPE0UALL.csv" << QVariantList{QVariantMap{{"Clerk_No", 12}, {"Name", "ANNA"}}, QVariantMap{{"Clerk_No", 13}, {"Name", QString::fromUtf8("Zoë")}}} << lines({"12,,ANNA,,", "13,,Zo\xEB,,"}) << false;
     QTest::newRow("clerk name outside the code page") << w << "OPE0UALL.csv" << QVariantList{QVariantMap{{"Clerk_No", 1}, {"Name", QStringLiteral("\u6c34")}}} << QByteArray() << true;
     QTest::newRow("tax") << w << "TAX0UALL.csv" << QVariantList{QVariantMap{{"Code", 3}, {"Name", "VAT3"}, {"Rate", 1750}, {"Status", 1}}} << lines({"3,,VAT3,1750,1"}) << false;
+    QTest::newRow("tax name with a comma") << w << "TAX0UALL.csv" << QVariantList{QVariantMap{{"Code", 4}, {"Name", "T,X"}, {"Rate", 1500}, {"Status", 0}}} << QByteArray() << true;
     QTest::newRow("discount schedules, one with Null dates, times and days")
         << w << "SCH0UALL.csv"
         << QVariantList{QVariantMap{{"Number", 12},
@@ -202,7 +203,7 @@ void TestOtherDataFiles::sendsEveryFileToTheScale()
             test::addRow(
                 table,
                 {{"No", no}, {"NextNo", no % 2}, {"KVBBinData", KvbTextRecord(no, no % 2, shop)}, {"Is_Selected", 1}});
-    test::addRow("KVB_3F", {{"Number", 1}, {"Data", QString::fromUtf8("Crème fraîche, 2 for 1")}, {"Is_Selected", 1}});
+    test::addRow("KVB_3F", {{"Number", 1}, {"Data", QString::fromUtf8("Crème fraîche: 2 for 1")}, {"Is_Selected", 1}});
     test::addRow("KVB_40", {{"Number", 1}, {"File1", 1}, {"Scroll1", 2}, {"Speed1", 3}, {"Is_Selected", 1}});
     test::addRow("KVB_4E", {{"SF_No", 1}, {"KVBBinData", dateTime(2027, 3, 5, 9, 7)}, {"Is_Selected", 1}});
     test::addRow("KVB_44", {{"Clerk_No", 1}, {"Name", QString::fromUtf8("Zoë")}, {"Is_Selected", 1}});

@@ -223,6 +223,7 @@ private slots:
         QTest::newRow("a tab inside a name, the box left") << "edit:DEPT 3 12" << QStringList{"paste txtName Rye\\tLoaf", "leave", "show txtName"} << "RyeLoaf #  # open" << "";
         QTest::newRow("a line break inside a name, OK by Enter") << "edit:DEPT 3 14" << QStringList{"paste txtName Pie\\rTart", "enter"} << " #  # accepted" << depts + "12:Bakery:5:1:2:0,14:PieTart:255:2:16:0,19:Deli:19:0:0:3";
         QTest::newRow("a character outside the code page") << "edit:DEPT 3 14" << QStringList{"paste txtName Cak水", "show txtName"} << "Cakes # charRefused # open" << "";
+        QTest::newRow("a comma in a main group's name") << "edit:MG 3 14 41" << QStringList{"type txtName A,B", "show txtName"} << "AB # commaRefused # open" << "";
         QTest::newRow("first store, one-store mode: no Cancel, no close") << "new:1:*ROOT:1 in mode 0" << QStringList{"close", "key \x1b"} << " #  # open" << "SELECT count(*) FROM STORE => 2";
         QTest::newRow("first store, store mode 2") << "new:1:*ROOT:1 in mode 2" << QStringList{"close"} << " #  # open" << "";
         QTest::newRow("section: Cancel") << "new:2:STORE 3:4" << QStringList{"close"} << " #  # rejected" << "SELECT count(*) FROM SECT => 2";
@@ -302,6 +303,7 @@ private slots:
         QTest::newRow("edited, its own address kept, a pasted CR in the password") << edit << QStringList{"paste txtFTPPW pass\\rword", "show txtFTPPW", "ok"} << "password #  # accepted" << scales + " 10.  0.  0.  5:scale:password";
         QTest::newRow("empty number, user and password: the number first") << edit << QStringList{"clear txtFTPPW", "clear txtFTPName", "clear txtScaleNo", "ok", "focus"} << "txtScaleNo # emptyisillegal # open" << "";
         QTest::newRow("empty user and password: the user") << edit << QStringList{"clear txtFTPPW", "clear txtFTPName", "ok", "focus"} << "txtFTPName # emptyisillegal # open" << "";
+        QTest::newRow("Enter in the user and password boxes: discarded") << edit << QStringList{"type txtFTPName admin", "enter", "type txtFTPPW new", "enter"} << " #  # open" << scales + " 10.  0.  0.  5:scale:s3cret";
         QTest::newRow("empty password") << edit << QStringList{"clear txtFTPPW", "ok", "focus"} << "txtFTPPW # emptyisillegal # open" << "";
         // clang-format on
     }

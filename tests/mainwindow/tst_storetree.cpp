@@ -152,6 +152,9 @@ private slots:
                               "DEPT 3 5|MG 3 5 40|M40|3", "DEPT 3 97|MG 3 97 997|M997|3", "STORE 3|SEARCH 3 2|Cheap|2",
                               "orphan MG 3 6 41"}));
         QCOMPARE(gStoreTree().gCurStoreNo, qint16(3));
+        // The operator is told of a left-out row once, not at every rebuild.
+        QCOMPARE(untoldSkippedNodes(view.skipped).size(), 1);
+        QCOMPARE(untoldSkippedNodes(LoadDataView(QStringLiteral("STORE 3"), QStringLiteral("Main")).skipped).size(), 0);
     }
 
     void nodeKeys_data()

@@ -99,6 +99,7 @@ private slots:
             {.name = "a name over its bytes", .steps = "focus:txtPaymentName|paste:Cr\u00e8me fra\u00eeche", .shown = "txtPaymentName=Cr\u00e8me f"},
             {.name = "a name over its bytes, GBK", .steps = "focus:txtTaxName|paste:\u6c34\u679c\u6c41", .shown = "txtTaxName=\u6c34\u679c", .codePage = "GBK"},
             {.name = "a character outside the code page", .steps = "focus:txtClerkName|type:A|paste:\u6c34", .shown = "txtClerkName=A", .message = "charRefused"},
+            {.name = "a comma in a name", .steps = "focus:txtTaxName|type:T,X", .shown = "txtTaxName=TX", .message = "commaRefused"},
             {.name = "the limit type", .steps = "set:meditDiscLimit1=1.500|set:combDiscLimitType=1", .shown = "meditDiscLimit1=1500;lblDiscLimit2G=pcs"},
             {.name = "a send box ticked", .rows = "KVB_44:Clerk_No=1;Name=Ann", .steps = "click:chkClerk", .shown = "chkClerk=1", .stored = "KVB_44:Is_Selected=1"},
             {.name = "a send box with nothing to send", .rows = "KVB_A8:Code=1;Rate=0", .steps = "click:chkTax", .shown = "chkTax=0", .stored = "KVB_A8:Is_Selected=0"},

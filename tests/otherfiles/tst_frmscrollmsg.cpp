@@ -49,6 +49,7 @@ private slots:
         QTest::newRow("a sequence saved") << ScrollRow{.rows = "KVB_40:Number=1;Group1=5;Display3=2", .steps = "set:combPattern(2)=3|click:cmdSaveS|set:combSeqNum=1|set:combSeqNum=0", .shown = "combPattern(2)=3", .stored = "KVB_40:Number,Scroll2,Group1,Display3=1,3,5,2"};
         QTest::newRow("messages sent") << ScrollRow{.steps = "cell:gridScrollMsg(2)=Two|click:cmdDownloadM", .stored = "KVB_3F:Number,Is_Selected=2,0", .sent = "SCM0UALL.csv:1:"};
         QTest::newRow("a sequence sent") << ScrollRow{.rows = "KVB_40:Number=2", .steps = "set:combSeqNum=4|click:cmdDownloadS", .stored = "KVB_40:Number,Is_Selected=2,0 5,0", .sent = "SCS0UALL.csv::0 1"};
+        QTest::newRow("a comma in a message") << ScrollRow{.steps = "cell:gridScrollMsg(1)=2,for 1", .shown = "gridScrollMsg(1)=2for 1", .message = "commaRefused"};
         QTest::newRow("a failed save sends nothing") << ScrollRow{.steps = kRefuse + "cell:gridScrollMsg(1)=x|click:cmdDownloadM", .stored = "KVB_3F:Number=", .message = "dbWriteErr"};
         // clang-format on
     }

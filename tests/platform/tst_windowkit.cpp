@@ -745,6 +745,9 @@ private slots:
         QTest::newRow("text set by code is not refused") << cp1252 << 0 << 0 << "any" << "a" + zhong << -1 << "" << "" << false << "a" + zhong << 0;
         QTest::newRow("whole number: a key after the 0 it drops fits") << cp1252 << 1 << 0 << "digits, whole number" << "0" << -1 << "7" << "" << false << "7" << 0;
         QTest::newRow("decimal: the 0 before the sign counts") << cp1252 << 1 << 0 << "decimal, decimal" << "0," << -1 << "5" << "" << false << "0," << 0;
+        QTest::newRow("no comma: a typed comma refused, once") << cp1252 << 0 << 0 << "any no comma" << "" << -1 << "T,X" << "" << false << "TX" << 1;
+        QTest::newRow("no comma: a paste holding one changes nothing") << cp1252 << 0 << 0 << "any no comma" << "ab" << -1 << "" << "c,d" << false << "ab" << 1;
+        QTest::newRow("no comma: a stored comma stays and can be typed after") << cp1252 << 0 << 0 << "any no comma" << "a,b" << -1 << "c" << "" << false << "a,bc" << 0;
         // clang-format on
     }
 
@@ -771,6 +774,8 @@ private slots:
             limit.decimal(QLatin1Char(','));
         else if (filter == QLatin1String("binary"))
             limit.binary();
+        if (filter.endsWith(QLatin1String("no comma")))
+            limit.noComma(MsgText{QStringLiteral("commaRefused"), QStringLiteral("No comma.")});
         const QString zeros = filter.section(QStringLiteral(", "), 1);
         const ChangeForm form = zeros == QLatin1String("whole number") ? ChangeForm::WholeNumber
             : zeros == QLatin1String("decimal")                        ? ChangeForm::Decimal
@@ -798,7 +803,9 @@ private slots:
         QTEST(box->text(), "expected");
         QCOMPARE(recorder.messages.size(), messages);
         if (messages)
-            QCOMPARE(recorder.messages[0].text, QStringLiteral("Refused: \u4E2D"));
+            QCOMPARE(recorder.messages[0].text,
+                     filter.endsWith(QLatin1String("no comma")) ? QStringLiteral("No comma.")
+                                                                : QStringLiteral("Refused: \u4E2D"));
         text::setAnsiCodePage(QStringLiteral("windows-1252"));
     }
 

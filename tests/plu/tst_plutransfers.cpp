@@ -32,7 +32,7 @@ struct SendCase {
     const char* number = "8"; // meditPLU of a new PLU
     const char* marked = "";  // store 1's PLUs marked before
     bool cancel = false;      // the send options cancelled
-    bool inherits = false;    // the store's own bar format inherited too: no record can be built
+    bool inherits = false;    // the store's own bar format 255, outside the table: read as format 0 and flags 00
     bool requested = true;
     const char* lines = "4 8";      // the PLU numbers on the scale (store 2 marks 4)
     const char* rows = "1 3 5 8 9"; // store 1's PLUs afterwards
@@ -48,7 +48,7 @@ const SendCase kSendCases[] = {
     {.name = "number 0", .number = "0", .requested = false, .lines = "", .rows = "1 3 5 9", .log = "error Please enter a number>0!|refuse 1"},
     {.name = "no number", .number = "8x", .requested = false, .lines = "", .rows = "1 3 5 9", .log = "error Please enter a number\nmeditPLU: \"8x\" is not a whole number its field can hold."},
     {.name = "options cancelled", .cancel = true, .lines = ""},
-    {.name = "record kept", .inherits = true, .log = "warn These PLUs could not be encoded and keep their previous scale records:\nPLU 8: its bar format cannot be resolved: store 1 gives bar format 255.|reload"},
+    {.name = "store's bar format outside the table", .inherits = true},
 };
 // clang-format on
 
@@ -169,9 +169,19 @@ private slots:
         QCOMPARE(m_requests, c.requested ? QStringList{"0 options"} : QStringList());
         // Checks that stop it change no mark; a send leaves none in the list.
         QCOMPARE(marked(), c.requested ? QString() : QString::fromLatin1(c.marked));
-        if (c.requested && !c.inherits)
+        if (c.requested)
             QVERIFY(!gDBConnection.scalar(QStringLiteral("SELECT KVBBinData FROM KVB_25 WHERE PLU_No=?"), {c.number})
                          .isNull());
+        if (c.inherits) { // the record's format and flags bytes and the file's columns agree
+            QCOMPARE(gDBConnection.scalar(QStringLiteral("SELECT hex(substr(KVBBinData, 31, 2)) FROM KVB_25 WHERE "
+                                                         "PLU_No=8")),
+                     QStringLiteral("0000"));
+            const QList<QByteArray> lines = test::readFile(m_server.filePath(pluDataFileName())).split('\n');
+            const auto line = std::find_if(lines.cbegin(), lines.cend(),
+                                           [](const QByteArray& l) { return l.startsWith("8,,"); });
+            QVERIFY(line != lines.cend());
+            QCOMPARE(line->split(',')[7].left(2) + '/' + line->split(',')[8], QByteArray("00/0"));
+        }
     }
 
     // The marks stay, whether the options went on or not.

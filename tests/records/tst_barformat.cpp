@@ -97,7 +97,12 @@ private slots:
         QTest::newRow("main group missing, kind 2") << Level{3, 1, 1} << Level{4, 1, 1} << none << 2 << 0;
         QTest::newRow("department missing") << Level{3, 1, 1} << none << Level{255, 0, 0} << 1 << 0;
         QTest::newRow("store missing") << none << Level{255, 0, 0} << Level{255, 0, 0} << 1 << 0;
-        QTest::newRow("255 everywhere") << Level{255, 0, 0} << Level{255, 0, 0} << Level{255, 0, 0} << 1 << 255;
+        // A level whose format is outside the table counts as a missing one, for the records and the data file alike.
+        QTest::newRow("255 everywhere") << Level{255, 3, 4} << Level{255, 0, 0} << Level{255, 0, 0} << 1 << 0;
+        QTest::newRow("255 everywhere, flags") << Level{255, 3, 4} << Level{255, 0, 0} << Level{255, 0, 0} << 2 << 0;
+        QTest::newRow("main group 55, flags") << Level{3, 5, 5} << Level{4, 6, 6} << Level{55, 2, 1} << 2 << 0;
+        QTest::newRow("store 128: flexible barcode 9, last byte 1")
+            << Level{128, 1, 2} << Level{255, 0, 0} << Level{255, 0, 0} << 1 << 128;
         QTest::newRow("main group 12") << Level{3, 5, 5} << Level{4, 6, 6} << Level{12, 2, 1} << 1 << 12;
         QTest::newRow("main group flags 21") << Level{3, 5, 5} << Level{4, 6, 6} << Level{12, 2, 1} << 2 << 21;
         QTest::newRow("department flags F F") << Level{3, 5, 5} << Level{7, 16, 16} << Level{255, 2, 1} << 2 << 176;
@@ -474,7 +479,7 @@ private slots:
         QTest::newRow("inherited flexible barcode 2") << Level{3, 0, 0} << Level{21, 0, 5} << "-0 -5 +1234567890 4";
         QTest::newRow("inherited flexible barcode without row")
             << Level{3, 0, 0} << Level{24, 0, 5} << "-0 -5 +1234567890 10";
-        QTest::newRow("store 255") << Level{255, 1, 2} << Level{255, 0, 5} << "-1 -2 +1234567890 10";
+        QTest::newRow("store 255: format 0") << Level{255, 1, 2} << Level{255, 0, 5} << "-0 -0 +1234567890 10";
         QTest::newRow("main group missing: format 0") << Level{3, 0, 0} << Level{} << "-0 -0 +1234567890 10";
     }
     void inheritedControls()

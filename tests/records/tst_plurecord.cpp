@@ -137,18 +137,18 @@ private slots:
     }
 
     // A PLU whose main group was deleted (or its department, or store) has bar format 0: it is sent with
-    // format 0 and flags 00, and keeps every field across an exit and a start. Only a store that holds 255
-    // itself names no format to send.
+    // format 0 and flags 00, and keeps every field across an exit and a start. So has one whose store holds 255
+    // itself, a format outside the table, as its data-file line has.
     void missingLevelIsFormatZero_data()
     {
         QTest::addColumn<QString>("missing");
         QTest::addColumn<int>("storeFormat");
-        QTest::addColumn<QByteArray>("sent"); // bytes 30 on; empty: refused
+        QTest::addColumn<QByteArray>("sent"); // bytes 30 on
         const QByteArray formatZero = hex("00 00 000000001200 0997 0150 03");
         QTest::newRow("main group missing") << "KVB_23" << 1 << formatZero;
         QTest::newRow("department missing") << "KVB_20" << 1 << formatZero;
         QTest::newRow("store missing") << "STORE" << 1 << formatZero;
-        QTest::newRow("store holds 255") << "" << 255 << QByteArray();
+        QTest::newRow("store holds 255") << "" << 255 << formatZero;
     }
     void missingLevelIsFormatZero()
     {
@@ -178,13 +178,8 @@ private slots:
         const qint64 id = addRow("KVB_25", plu);
         db::Recordset rs(&gDBConnection);
         rs.open("SELECT * FROM KVB_25 WHERE rowid=?", {id});
-        if (sent.isEmpty()) {
-            QVERIFY_THROWS_EXCEPTION(CodecError, EncodePLURecord(rs, true));
-            QCOMPARE(rs.bytesValue("KVBBinData"), QByteArray("old"));
-        } else {
-            EncodePLURecord(rs, true);
-            QCOMPARE(rs.bytesValue("KVBBinData").mid(30, sent.size()), sent);
-        }
+        EncodePLURecord(rs, true);
+        QCOMPARE(rs.bytesValue("KVBBinData").mid(30, sent.size()), sent);
         rs.close();
 
         // The exit dump's record, read back at the next start.

@@ -30,7 +30,7 @@ namespace {
 const QStringList kRows{
     "KVB_20|ST_No=1|DP_No=97|DP_Name=Misc|Is_Selected=1",
     "KVB_20|ST_No=3|DP_No=97|DP_Name=Misc",
-    "KVB_20|ST_No=3|DP_No=12|DP_Name=Bakery, fresh",
+    "KVB_20|ST_No=3|DP_No=12|DP_Name=Bakery fresh",
     "KVB_23|ST_No=1|DP_No=97|MG_No=997|MG_Name=Misc|Is_Selected=1",
     "KVB_23|ST_No=3|DP_No=97|MG_No=997|MG_Name=Misc",
     "KVB_23|ST_No=3|DP_No=12|MG_No=40|MG_Name=Bread|Tax_No=3",

@@ -468,9 +468,9 @@ bool frmMain::fillTree(const std::function<TreeViewNodes()>& load)
         }
         treeStoreAndData->addTopLevelItems(top);
     }
-    if (!view.skipped.isEmpty()) {
+    if (const QList<SkippedNode> untold = untoldSkippedNodes(view.skipped); !untold.isEmpty()) {
         QStringList lines;
-        for (const SkippedNode& s : std::as_const(view.skipped))
+        for (const SkippedNode& s : untold)
             lines << s.node.key + QStringLiteral(" (") + s.node.text + QStringLiteral("): ")
                     + (s.reason == SkippedNode::MissingParent ? gLangMsg.text(QStringLiteral("treeNoParent"))
                                                               : gLangMsg.text(QStringLiteral("treeTwice")));

@@ -78,6 +78,8 @@ void frmProperties::Form_Load()
         label->setText(title + QLatin1Char(' ') + label->text());
 
     const MsgText refused = langMsg(QStringLiteral("charRefused"));
+    // Department and main-group names go into their data files without quotes.
+    const MsgText noComma = langMsg(QStringLiteral("commaRefused"));
     limitEdit(txtCode, EditLimit().digits());
     limitEdit(txtName, EditLimit().chars(50).refusal(refused));
     for (QLineEdit* box : {txtFlag1, txtFlag2, txtTaxNo})
@@ -118,12 +120,12 @@ void frmProperties::Form_Load()
         break;
     case NodeKind::Department:
         limitEdit(txtCode, EditLimit().chars(2).digits());
-        limitEdit(txtName, EditLimit().chars(8).refusal(refused));
+        limitEdit(txtName, EditLimit().chars(8).refusal(refused).noComma(noComma));
         fill(tree.gDeptRec.DP_No, tree.gDeptRec.DP_Name, tree.gDeptRec);
         break;
     case NodeKind::MainGroup:
         limitEdit(txtCode, EditLimit().chars(3).digits());
-        limitEdit(txtName, EditLimit().chars(8).refusal(refused));
+        limitEdit(txtName, EditLimit().chars(8).refusal(refused).noComma(noComma));
         fill(tree.gMGRec.MG_No, tree.gMGRec.MG_Name, tree.gMGRec);
         setText(txtTaxNo, QString::number(tree.gMGRec.Tax_No));
         break;

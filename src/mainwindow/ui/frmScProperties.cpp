@@ -101,8 +101,10 @@ void frmScProperties::Form_Load()
         selectAllOnFocus(box);
     }
     limitEdit(txtScaleNo, EditLimit().chars(50).refusal(refused));
-    for (QLineEdit* box : {txtFTPName, txtFTPPW})
+    for (QLineEdit* box : {txtFTPName, txtFTPPW}) {
         limitEdit(box, EditLimit().chars(16).refusal(refused));
+        box->installEventFilter(this);
+    }
     for (QLineEdit* box : {txtScaleNo, txtFTPName, txtFTPPW})
         selectAllOnFocus(box);
     ComboScaleModelID->addItem(QStringLiteral("LX-40"));
@@ -129,11 +131,21 @@ void frmScProperties::Form_Activate() { m_activated = true; }
 
 bool frmScProperties::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress)
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
         for (int i : txtScaleIP.indexes())
             if (watched == txtScaleIP(i))
-                return txtScaleIP_KeyPress(i, static_cast<QKeyEvent*>(event));
+                return txtScaleIP_KeyPress(i, key);
+        if (watched == txtFTPName || watched == txtFTPPW)
+            return txtFTP_KeyPress(key);
+    }
     return QDialog::eventFilter(watched, event);
+}
+
+bool frmScProperties::txtFTP_KeyPress(QKeyEvent* event)
+{
+    // Enter after the user name or password would run OK with what the other box still holds: it is discarded.
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
 bool frmScProperties::txtScaleIP_KeyPress(int index, QKeyEvent* event)

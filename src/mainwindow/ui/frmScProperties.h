@@ -40,6 +40,7 @@ private:
     void Form_Load();
     void Form_Activate();
     bool txtScaleIP_KeyPress(int index, QKeyEvent* event); // true: the key is taken
+    bool txtFTP_KeyPress(QKeyEvent* event);                // of txtFTPName and txtFTPPW; true: the key is taken
     void dropControlCharacters(QLineEdit* box);
 
     bool m_activated = false; // the first activation has come: typing moves on from a full address box

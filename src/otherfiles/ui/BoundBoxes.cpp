@@ -17,8 +17,8 @@ ui::EditLimit boxLimit(const FieldBinding& b, int maxChars)
         limit.digits();
     else if (b.kind == fields::Kind::DayMask)
         limit.binary();
-    else if (isName(b))
-        limit.bytes(b.extra.maxBytes);
+    else if (isName(b)) // the data files carry names without quotes
+        limit.bytes(b.extra.maxBytes).noComma(langMsg(QStringLiteral("commaRefused")));
     return limit;
 }
 

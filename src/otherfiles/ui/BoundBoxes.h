@@ -10,7 +10,8 @@ class QLineEdit;
 namespace quorvane::otherfiles {
 
 // The limited edit of a bound box, by its kind: digits for whole numbers and amounts, "0" and "1" for day masks,
-// the record's bytes for names (a character the code page cannot hold refused with charRefused); `maxChars`
+// the record's bytes for names (a character the code page cannot hold refused with charRefused, a comma with
+// commaRefused); `maxChars`
 // characters, the leading zeros its typing rule drops not counted.
 ui::EditLimit boxLimit(const FieldBinding& binding, int maxChars);
 

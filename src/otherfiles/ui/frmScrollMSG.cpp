@@ -145,7 +145,11 @@ void frmScrollMSG::gridScrollMsg_Click()
 {
     const int row = std::max(1, gridScrollMsg->currentRow() + 1);
     CellEdit edit{.name = QStringLiteral("txtGrid")};
-    edit.limit = EditLimit().bytes(ScrollMessageBytes).refusal(langMsg(QStringLiteral("charRefused")));
+    // The data file carries the message without quotes.
+    edit.limit = EditLimit()
+                     .bytes(ScrollMessageBytes)
+                     .refusal(langMsg(QStringLiteral("charRefused")))
+                     .noComma(langMsg(QStringLiteral("commaRefused")));
     // Control characters never reach a cell, so no line of the data file carries one.
     const auto kept = [this](int r, int column) {
         setFlexText(gridScrollMsg, r, column, scrollMessageText(flexText(gridScrollMsg, r, column)));

@@ -116,14 +116,22 @@ public:
         text::toAnsi(input, &encodable);
         if (!encodable) {
             m_refusedText = input;
-            m_refused = firstUnencodable(input);
+            const MsgText& refusal = m_limit.refusalMessage();
+            m_refusal = refusal.text.isEmpty()
+                ? MsgText()
+                : MsgText{refusal.key, refusal.text + QLatin1Char(' ') + firstUnencodable(input)};
+            return Invalid;
+        }
+        auto [from, to] = insertedPart(m_before, input, pos);
+        if (m_limit.refusesComma() && QStringView(input).sliced(from, to - from).contains(u',')) {
+            m_refusedText = input;
+            m_refusal = m_limit.commaMessage();
             return Invalid;
         }
         if (fits(input))
             return Acceptable;
         // What the edit inserted loses its end until the text fits; a key of which nothing fits is refused. A
         // deletion always passes, also from a text set longer than the limit.
-        auto [from, to] = insertedPart(m_before, input, pos);
         while (to > from && !fits(input)) {
             const qsizetype n = to - from >= 2 && input[to - 1].isLowSurrogate() ? 2 : 1;
             input.remove(to - n, n);
@@ -135,17 +143,15 @@ public:
         return Acceptable;
     }
 
-    // Called when the box refused an edit, before it undoes it: a character the code page cannot hold is told
-    // once.
+    // Called when the box refused an edit, before it undoes it: a character the code page cannot hold, or a
+    // comma, is told once.
     void tellRefusal() const
     {
         if (m_refusedText.isNull() || m_box->text() != m_refusedText)
             return;
         m_refusedText.clear();
-        const MsgText& refusal = m_limit.refusalMessage();
-        if (!refusal.text.isEmpty())
-            msgBox(MsgText{refusal.key, refusal.text + QLatin1Char(' ') + m_refused}, MsgIcon::Exclamation,
-                   MsgButtons::Ok, m_box->window());
+        if (!m_refusal.text.isEmpty())
+            msgBox(m_refusal, MsgIcon::Exclamation, MsgButtons::Ok, m_box->window());
     }
 
 private:
@@ -176,8 +182,8 @@ private:
     EditLimit m_limit;
     QLineEdit* m_box;
     QString m_before;
-    mutable QString m_refusedText; // the last input refused for a character the code page cannot hold
-    mutable QString m_refused;     // that character
+    mutable QString m_refusedText; // the last input refused for a character the code page cannot hold, or a comma
+    mutable MsgText m_refusal;     // what tells it
 };
 
 } // namespace
@@ -216,6 +222,13 @@ EditLimit& EditLimit::binary()
 EditLimit& EditLimit::refusal(const MsgText& message)
 {
     m_refusal = message;
+    return *this;
+}
+
+EditLimit& EditLimit::noComma(const MsgText& message)
+{
+    m_noComma = true;
+    m_comma = message;
     return *this;
 }
 

@@ -245,6 +245,9 @@ public:
         picker->setFocusPolicy(Qt::StrongFocus); // the wheel alone does not make it the focus
         box->installEventFilter(this);           // the mouse
         picker->installEventFilter(this);        // the keys, the focus and the wheel, which reach the picker
+        // A value Qt shows on its own (the arrows, the wheel, the calendar) is a whole date: no longer red.
+        connect(picker, &QDateTimeEdit::dateTimeChanged, this,
+                [this] { markRefused(readTyped(m_picker, m_box->text()).refused); });
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override

@@ -108,17 +108,29 @@ struct NumberSection {
     int max = 0;
 };
 
+// A display format as runs of one character: a section's letters, or a separator.
+struct FormatRun {
+    QChar c;
+    qsizetype n = 1;
+};
+QList<FormatRun> formatRuns(const QString& format)
+{
+    QList<FormatRun> runs;
+    for (const QChar c : format) {
+        if (!runs.isEmpty() && runs.last().c == c)
+            ++runs.last().n;
+        else
+            runs << FormatRun{c};
+    }
+    return runs;
+}
+
 // The sections of a display format, in order; none when one of them is not a number (a day or month name, AM/PM, a
 // time zone, quoted text): such a picker is typed as Qt types it.
 QList<NumberSection> numberSections(const QString& format)
 {
     QList<NumberSection> sections;
-    for (qsizetype i = 0; i < format.size();) {
-        const QChar c = format[i];
-        qsizetype n = 1;
-        while (i + n < format.size() && format[i + n] == c)
-            ++n;
-        i += n;
+    for (const auto& [c, n] : formatRuns(format)) {
         if (!c.isLetter() && c != QLatin1Char('\''))
             continue; // a separator
         const char letter = c.toLatin1();
@@ -151,12 +163,7 @@ QList<Span> sectionSpans(const QString& format, const QString& text)
     QList<Span> spans;
     int at = 0;
     bool afterSection = false;
-    for (qsizetype i = 0; i < format.size();) {
-        const QChar c = format[i];
-        qsizetype n = 1;
-        while (i + n < format.size() && format[i + n] == c)
-            ++n;
-        i += n;
+    for (const auto& [c, n] : formatRuns(format)) {
         if (c.isLetter()) {
             if (afterSection)
                 return {};

@@ -2,6 +2,7 @@
 
 #include "plu/PluEditorHost.h"
 #include "plu/PluEditorSetUp.h"
+#include "plu/PluRowBinding.h"
 #include "plu/PluSave.h"
 #include "settings/FixedDecimal.h"
 #include "settings/Settings.h"
@@ -73,9 +74,6 @@ bool above(const QString& first, const QString& second)
     const auto a = amountOf(first), b = amountOf(second);
     return a && b && *a > *b;
 }
-
-qint64 dateValue(const QDate& d) { return d.day() * 10000 + d.month() * 100 + d.year() % 100; }
-qint64 timeValue(const QTime& t) { return t.hour() * 100 + t.minute(); }
 
 } // namespace
 
@@ -254,16 +252,15 @@ void pluControlLostFocus(const QString& objectName, PluEditorValues& tab)
                       fields::storedValue(box->kind, 0, shownIn(tab, *box), fields::Write::Always, {}));
         if (is("chkWeighed"))
             ApplyDataFormatToTab(tab);
-    } else if (is("DTPickerStartDate")) {
-        CheckDiscountDates(tab, PairBox::First);
-        compareNumber("PLU_Disc_SDate", dateValue(tab.DTPickerStartDate));
-    } else if (is("DTPickerEndDate")) {
-        CheckDiscountDates(tab, PairBox::Second);
-        compareNumber("PLU_Disc_EDate", dateValue(tab.DTPickerEndDate));
-    } else if (is("DTPickerStartTime")) {
-        compareNumber("PLU_Disc_STime", timeValue(tab.DTPickerStartTime));
-    } else if (is("DTPickerEndTime")) {
-        compareNumber("PLU_Disc_ETime", timeValue(tab.DTPickerEndTime));
+    } else if (const PluField* picker = pluField(objectName);
+               picker && (picker->kind == fields::Kind::Date || picker->kind == fields::Kind::Time)) {
+        if (is("DTPickerStartDate"))
+            CheckDiscountDates(tab, PairBox::First);
+        else if (is("DTPickerEndDate"))
+            CheckDiscountDates(tab, PairBox::Second);
+        // As the save reads it: a picker showing no date or time leaves its field as stored, so it changes nothing.
+        if (const std::optional<qint64> v = pluBoxValue(*picker, shownIn(tab, *picker), {}))
+            compareNumber(records::plu::name(picker->field), v);
     }
 }
 

@@ -42,6 +42,9 @@ bool hasCurrentRow() { return gRsPLU.isOpen() && gRsPLU.absolutePosition() >= 0;
 
 std::optional<qint64> pluBoxValue(const PluField& r, const QVariant& shown, const fields::Format& format)
 {
+    if ((r.kind == fields::Kind::Date && !shown.toDate().isValid())
+        || (r.kind == fields::Kind::Time && !shown.toTime().isValid()))
+        return std::nullopt;
     try {
         return fields::storedValue(r.kind, r.decimals, shown, r.write, format);
     } catch (const fields::FieldError& e) {
@@ -80,10 +83,6 @@ void ShowPLUInTab(const records::PluRow& row, PluEditorValues& tab)
         if (r.field == f::PLU_MG) // the list-level call's
             continue;
         if (r.field == f::PLU_EANFlags && row.number(f::PLU_BarFormat) == 255) // an inherited format keeps them
-            continue;
-        // A stored 0 leaves the picker as it was, and its date is saved; any other value that is no date or time
-        // shows as none, kept as stored until changed.
-        if ((r.kind == fields::Kind::Date || r.kind == fields::Kind::Time) && row.number(r.field) == 0)
             continue;
         setShown(tab, r, pluShownValue(r, row, format));
     }
@@ -156,13 +155,6 @@ void TakePLUFromTab(const PluEditorValues& tab, records::PluRow& row)
             break;
         case f::PLU_BarFormat:
             row.set(r->field, *v == 0 ? 255 : *v - 1);
-            break;
-        case f::PLU_Disc_SDate: // a picker showing no stored date, untouched, leaves its field as stored
-        case f::PLU_Disc_EDate:
-        case f::PLU_Disc_STime:
-        case f::PLU_Disc_ETime:
-            if (*v != 0)
-                row.set(r->field, *v);
             break;
         default:
             row.set(r->field, *v);

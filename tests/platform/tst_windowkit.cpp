@@ -507,6 +507,11 @@ private slots:
             {.name = "date: End", .picker = "DTPickerStart", .at = 0, .key = Qt::Key_End, .typed = "2030", .shown = "15.03.2030"},
             {.name = "date: a leap day", .picker = "DTPickerStart", .typed = "29022028", .shown = "29.02.2028"},
             {.name = "date: separators", .picker = "DTPickerStart", .typed = "29.02.2028", .shown = "29.02.2028"},
+            {.name = "date: a digit erased", .picker = "DTPickerStart", .typed = "1\b", .shown = ".03.2026", .held = "15.03.2026"},
+            {.name = "date: erased, then typed", .picker = "DTPickerStart", .typed = "1\b2", .shown = "02.03.2026"},
+            {.name = "date: the month erased", .picker = "DTPickerStart", .at = 4, .typed = "\b", .shown = "15..2026", .held = "15.03.2026"},
+            {.name = "time: the minutes erased", .at = 3, .typed = "4\b", .shown = "00:", .held = "00:00"},
+            {.name = "date: the 31st of a 30-day month", .picker = "DTPickerStart", .typed = "31042026", .shown = "31.04.2026", .held = "15.03.2026"},
             {.name = "date: a day February lacks", .picker = "DTPickerStart", .typed = "30022028", .shown = "30.02.2028", .held = "15.03.2026"},
         });
         // clang-format on

@@ -39,7 +39,8 @@ private slots:
         QTest::addColumn<QString>("edits");
         QTest::addColumn<QString>("back");
         // clang-format off
-        QTest::newRow("dates 310105 and 0") << "PLU_Disc_SDate=310105;PLU_Disc_EDate=0;PLU_Disc_STime=930;PLU_Disc_ETime=0" << "DTPickerStartDate=2005-01-31;DTPickerEndDate=2026-03-15;DTPickerStartTime=09:30" << "" << "PLU_Disc_SDate=310105;PLU_Disc_EDate=150326;PLU_Disc_STime=930;PLU_Disc_ETime=0";
+        QTest::newRow("dates 310105 and 0") << "PLU_Disc_SDate=310105;PLU_Disc_EDate=0;PLU_Disc_STime=930;PLU_Disc_ETime=0" << "DTPickerStartDate=2005-01-31;DTPickerEndDate=;DTPickerStartTime=09:30" << "" << "PLU_Disc_SDate=310105;PLU_Disc_EDate=0;PLU_Disc_STime=930;PLU_Disc_ETime=0";
+        QTest::newRow("0 given a date, 830 midnight") << "PLU_Disc_EDate=0;PLU_Disc_STime=830" << "DTPickerEndDate=" << "DTPickerEndDate=2026-04-01;DTPickerStartTime=00:00" << "PLU_Disc_EDate=10426;PLU_Disc_STime=0";
         QTest::newRow("no date 310205, no time 2460, untouched") << "PLU_Disc_SDate=310205;PLU_Disc_STime=2460" << "DTPickerStartDate=;DTPickerStartTime=" << "" << "PLU_Disc_SDate=310205;PLU_Disc_STime=2460";
         QTest::newRow("mask 65") << "PLU_DisDayOfWeek=65" << "meditDiscDayOfWeek=1000001" << "" << "PLU_DisDayOfWeek=65;Stat2_Discount=1";
         QTest::newRow("mask 0, then 32") << "PLU_DisDayOfWeek=0" << "meditDiscDayOfWeek=0" << "meditDiscDayOfWeek=0100000" << "PLU_DisDayOfWeek=32;Stat2_Discount=1";

@@ -79,6 +79,7 @@ private slots:
         QTest::newRow("negative PLU ticked") << FieldCase{.box = "chknegativePLU", .row = "PLU_No=5;Stat1_Unit=1", .position = 1, .pluChanged = 1};
         QTest::newRow("price priority ticked") << FieldCase{.box = "chkPricePriority", .position = 1, .pluChanged = 1};
         QTest::newRow("price priority as stored") << FieldCase{.box = "chkPricePriority", .row = "PLU_No=5;Stat1_PricePriority=1", .position = 1};
+        QTest::newRow("a picker showing no time") << FieldCase{.box = "DTPickerStartTime", .position = -1};
         QTest::newRow("sold by count as stored") << FieldCase{.box = "chkWeighed", .row = "PLU_No=5;Stat1_Unit=1", .position = 0};
         // clang-format on
     }

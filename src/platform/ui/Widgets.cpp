@@ -8,12 +8,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -108,17 +108,29 @@ struct NumberSection {
     int max = 0;
 };
 
+// A display format as runs of one character: a section's letters, or a separator.
+struct FormatRun {
+    QChar c;
+    qsizetype n = 1;
+};
+QList<FormatRun> formatRuns(const QString& format)
+{
+    QList<FormatRun> runs;
+    for (const QChar c : format) {
+        if (!runs.isEmpty() && runs.last().c == c)
+            ++runs.last().n;
+        else
+            runs << FormatRun{c};
+    }
+    return runs;
+}
+
 // The sections of a display format, in order; none when one of them is not a number (a day or month name, AM/PM, a
 // time zone, quoted text): such a picker is typed as Qt types it.
 QList<NumberSection> numberSections(const QString& format)
 {
     QList<NumberSection> sections;
-    for (qsizetype i = 0; i < format.size();) {
-        const QChar c = format[i];
-        qsizetype n = 1;
-        while (i + n < format.size() && format[i + n] == c)
-            ++n;
-        i += n;
+    for (const auto& [c, n] : formatRuns(format)) {
         if (!c.isLetter() && c != QLatin1Char('\''))
             continue; // a separator
         const char letter = c.toLatin1();
@@ -136,36 +148,68 @@ QList<NumberSection> numberSections(const QString& format)
     return sections;
 }
 
-// The runs of digits of a picker's text: its sections' texts.
-QList<QRegularExpressionMatch> digitRuns(const QString& text)
+// Where a section stands in a picker's text; a section left empty has no digits.
+struct Span {
+    int start = 0;
+    int length = 0;
+    int end() const { return start + length; }
+};
+
+// The sections of a picker's text, read by its display format: each a run of digits between the format's separators,
+// none or all of them erased; nothing when the text does not follow the format, or when two sections stand without a
+// separator between them (the digits alone would not tell where one ends).
+QList<Span> sectionSpans(const QString& format, const QString& text)
 {
-    static const QRegularExpression digits(QStringLiteral("\\d+"));
-    QList<QRegularExpressionMatch> runs;
-    for (auto it = digits.globalMatch(text); it.hasNext();)
-        runs << it.next();
-    return runs;
+    QList<Span> spans;
+    int at = 0;
+    bool afterSection = false;
+    for (const auto& [c, n] : formatRuns(format)) {
+        if (c.isLetter()) {
+            if (afterSection)
+                return {};
+            Span span{at, 0};
+            while (at < text.size() && text[at] >= u'0' && text[at] <= u'9')
+                ++at;
+            span.length = at - span.start;
+            spans << span;
+            afterSection = true;
+            continue;
+        }
+        for (qsizetype k = 0; k < n; ++k, ++at)
+            if (at >= text.size() || text[at] != c)
+                return {};
+        afterSection = false;
+    }
+    return at == text.size() ? spans : QList<Span>();
 }
 
 // A picker's text read by its display format, when every section is a number: the date and time it names, if it
-// names one the picker takes, and whether it names a day that its month lacks. A section the format lacks keeps the
-// picker's; a two-digit year is of the century of the picker's date, as Qt reads it.
+// names one the picker takes, and whether it is refused (shown red): a section left empty, or a day that its month
+// lacks. A section the format lacks keeps the picker's; a two-digit year is of the century of the picker's date, as
+// Qt reads it.
 struct TypedValue {
     bool read = false;
     std::optional<QDateTime> value;
-    bool missingDay = false;
+    bool refused = false;
 };
 TypedValue readTyped(const QDateTimeEdit* picker, const QString& text)
 {
     const QList<NumberSection> sections = numberSections(picker->displayFormat());
-    const QList<QRegularExpressionMatch> runs = digitRuns(text);
-    if (sections.isEmpty() || runs.size() != sections.size())
+    const QList<Span> spans = sectionSpans(picker->displayFormat(), text);
+    if (sections.isEmpty() || spans.size() != sections.size())
         return {};
+    TypedValue typed;
+    typed.read = true;
+    if (std::any_of(spans.cbegin(), spans.cend(), [](const Span& s) { return s.length == 0; })) {
+        typed.refused = true; // no date, whatever the other sections say
+        return typed;
+    }
     const QDate date = picker->date();
     const QTime time = picker->time();
     int day = date.day(), month = date.month(), year = date.year();
     int hour = time.hour(), minute = time.minute(), second = time.second();
     for (qsizetype i = 0; i < sections.size(); ++i) {
-        const int v = runs[i].captured().toInt();
+        const int v = text.mid(spans[i].start, spans[i].length).toInt();
         switch (sections[i].letter) {
         case 'd':
             day = v;
@@ -186,12 +230,10 @@ TypedValue readTyped(const QDateTimeEdit* picker, const QString& text)
             hour = v;
         }
     }
-    TypedValue typed;
-    typed.read = true;
     const QDateTime value(QDate(year, month, day), QTime(hour, minute, second));
     if (value.isValid() && value >= picker->minimumDateTime() && value <= picker->maximumDateTime())
         typed.value = value;
-    typed.missingDay = !value.date().isValid() && day >= 1 && day <= 31 && QDate(year, month, 1).isValid();
+    typed.refused = !value.date().isValid() && day >= 1 && day <= 31 && QDate(year, month, 1).isValid();
     return typed;
 }
 
@@ -210,6 +252,9 @@ public:
         picker->setFocusPolicy(Qt::StrongFocus); // the wheel alone does not make it the focus
         box->installEventFilter(this);           // the mouse
         picker->installEventFilter(this);        // the keys, the focus and the wheel, which reach the picker
+        // A value Qt shows on its own (the arrows, the wheel, the calendar) is a whole date: no longer red.
+        connect(picker, &QDateTimeEdit::dateTimeChanged, this,
+                [this] { markRefused(readTyped(m_picker, m_box->text()).refused); });
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -259,30 +304,39 @@ public:
 private:
     int sectionCount() const { return int(numberSections(m_picker->displayFormat()).size()); }
 
+    // The sections of the text as it stands; none when the keys are left to Qt.
+    QList<Span> spans() const
+    {
+        const int count = sectionCount();
+        const QList<Span> found = count > 0 ? sectionSpans(m_picker->displayFormat(), m_box->text()) : QList<Span>();
+        return found.size() == count ? found : QList<Span>();
+    }
+
     // The section at a position of the text: the one it stands in or at the end of, else the next one.
     void selectAt(int position)
     {
-        const QList<QRegularExpressionMatch> runs = digitRuns(m_box->text());
-        if (sectionCount() == 0 || runs.size() != sectionCount()) {
+        const QList<Span> at = spans();
+        if (at.isEmpty()) {
             m_box->setCursorPosition(position);
             m_picker->setSelectedSection(m_picker->currentSection());
             return;
         }
         int index = 0;
-        while (index + 1 < runs.size() && runs[index].capturedEnd() < position)
+        while (index + 1 < at.size() && at[index].end() < position)
             ++index;
         select(index);
     }
 
-    // Selected whole, cursor first as Qt selects a section: a caret alone would make Qt read the text again.
+    // Selected whole, cursor first as Qt selects a section: a caret alone would make Qt read the text again. A
+    // section left empty takes the caret.
     void select(int index)
     {
-        const QList<QRegularExpressionMatch> runs = digitRuns(m_box->text());
-        if (sectionCount() == 0 || runs.size() != sectionCount()) {
+        const QList<Span> at = spans();
+        if (at.isEmpty()) {
             m_picker->setSelectedSection(m_picker->sectionAt(index));
             return;
         }
-        m_box->setSelection(int(runs[index].capturedEnd()), -int(runs[index].capturedLength()));
+        m_box->setSelection(at[index].end(), -at[index].length);
         m_typed.clear();
         m_section = index;
     }
@@ -291,9 +345,9 @@ private:
     int currentIndex() const
     {
         const int at = m_box->hasSelectedText() ? m_box->selectionStart() : m_box->cursorPosition();
-        const QList<QRegularExpressionMatch> runs = digitRuns(m_box->text());
-        for (qsizetype i = 0; i < runs.size(); ++i)
-            if (at >= runs[i].capturedStart() && at <= runs[i].capturedEnd())
+        const QList<Span> sections = spans();
+        for (qsizetype i = 0; i < sections.size(); ++i)
+            if (at >= sections[i].start && at <= sections[i].end())
                 return int(i);
         return -1;
     }
@@ -312,10 +366,14 @@ private:
                 select(key->key() == Qt::Key_Home ? 0 : last);
             return true;
         }
-        const int index = count > 0 && digitRuns(m_box->text()).size() == count ? currentIndex() : -1;
+        const int index = currentIndex();
         if (index >= 0 && !m_picker->isReadOnly() && modifiers == Qt::NoModifier) {
             if (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right) {
                 select(qBound(0, index + (key->key() == Qt::Key_Left ? -1 : 1), last));
+                return true;
+            }
+            if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) {
+                erase(index);
                 return true;
             }
             if (text.size() == 1 && text[0] >= QLatin1Char('0') && text[0] <= QLatin1Char('9')) {
@@ -340,34 +398,47 @@ private:
         const NumberSection section = numberSections(m_picker->displayFormat()).at(index);
         if (index != m_section)
             m_typed.clear();
-        if (!m_running) {
-            m_running = true;
-            m_runStart = m_picker->dateTime();
-        }
+        beginRun();
         QString typed = m_typed + digit;
         if (typed.toInt() > section.max) // past the section's range: the digit begins it again
             typed = digit;
         const bool full = typed.size() >= section.width || typed.toInt() * 10 > section.max;
-        const QRegularExpressionMatch run = digitRuns(m_box->text()).at(index);
-        QString text = m_box->text();
-        text.replace(run.capturedStart(), run.capturedLength(), typed.rightJustified(section.width, QLatin1Char('0')));
-        show(text);
+        show(index, typed.rightJustified(section.width, QLatin1Char('0')));
         m_movedOn = full && index + 1 < sectionCount();
         select(m_movedOn ? index + 1 : index);
         m_typed = full ? QString() : typed;
     }
 
-    // The text typed, and what the picker holds: the date or time it names, else what it held when the typing began.
-    // A day its month lacks shows red, and once the picker is left what it holds shows again.
-    void show(const QString& text)
+    // The section's digits gone: the text names no date or time until the section is typed again.
+    void erase(int index)
     {
+        beginRun();
+        show(index, QString());
+        select(index);
+    }
+
+    void beginRun()
+    {
+        if (!m_running) {
+            m_running = true;
+            m_runStart = m_picker->dateTime();
+        }
+    }
+
+    // The section's text replaced, and what the picker holds: the date or time the text names, else what it held
+    // when the typing began. A section left empty and a day its month lacks show red, and once the picker is left
+    // what it holds shows again.
+    void show(int index, const QString& digits)
+    {
+        const Span span = spans().at(index);
+        const QString text = m_box->text().replace(span.start, span.length, digits);
         const TypedValue typed = readTyped(m_picker, text);
         m_picker->setDateTime(typed.value.value_or(m_runStart));
         {
             const QSignalBlocker quiet(m_box); // Qt would read it section by section
             m_box->setText(text);
         }
-        markRefused(typed.missingDay);
+        markRefused(typed.refused);
     }
 
     void markRefused(bool refused)
@@ -396,7 +467,7 @@ private:
     QString m_typed; // the digits typed into the section m_section so far, while it is not full
     int m_section = -1;
     bool m_movedOn = false; // the last digit filled its section and moved on
-    bool m_running = false; // digits typed since the picker got the focus, or since Enter
+    bool m_running = false; // digits typed or erased since the picker got the focus, or since Enter
     QDateTime m_runStart;   // what the picker held before them
 };
 

@@ -220,16 +220,17 @@ bool RunStartUp(StartUpView& view)
     DoEvents();
 
     const QList<TextCollectionSource>& sources = textCollectionSources();
-    loadTextCollection(sources.first(), gSettings().gLanguageName); // frm_OTHER: the texts of this window
+    const TextFiles textFiles;                                  // each file read once
+    textFiles.load(sources.first(), gSettings().gLanguageName); // frm_OTHER: the texts of this window
     view.setProgressText(gLangOther.text(QStringLiteral("loadSHOW2")));
     DoEvents();
     for (qsizetype i = 1; i < sources.size(); ++i)
-        loadTextCollection(sources[i], gSettings().gLanguageName);
+        textFiles.load(sources[i], gSettings().gLanguageName);
     view.setProgressText(gLangOther.text(QStringLiteral("loadSHOW3")));
     DoEvents();
     // A damaged language or parameter file is said at the end; the program goes on with the texts it has.
     QStringList messages;
-    if (const QStringList problems = textFileProblems(languageGroups()); !problems.isEmpty())
+    if (const QStringList problems = textFiles.problems(languageGroups()); !problems.isEmpty())
         messages << gLangMsg.text(QStringLiteral("langFileErr")) + QLatin1Char('\n') + problems.join(QLatin1Char('\n'));
 
     // A database that the last exit kept because it could not save is offered back before one is built.

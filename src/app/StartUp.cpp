@@ -196,19 +196,24 @@ QStringList filesNotApplied()
 
 } // namespace
 
-bool CheckSourceFiles()
+bool CheckSourceFiles(QStringList* missing)
 {
+    QStringList absent;
     for (const char* file : {paths::LanguageFile, paths::ParameterFile, paths::SettingsFile})
-        if (!QFileInfo(programPath(QLatin1String(file))).isFile())
-            return false;
-    return true;
+        if (const QString path = programPath(QLatin1String(file)); !QFileInfo(path).isFile())
+            absent << text::nativePath(path);
+    if (missing)
+        *missing = absent;
+    return absent.isEmpty();
 }
 
 bool RunStartUp(StartUpView& view)
 {
     view.setProgressText(QStringLiteral("Loading Setting ..."));
-    if (!CheckSourceFiles()) {
-        view.showMessage(QStringLiteral("Some source file is not exist!"), MessageIcon::Exclamation);
+    if (QStringList missing; !CheckSourceFiles(&missing)) {
+        view.showMessage(QStringLiteral("Some source file is not exist!") + QLatin1Char('\n')
+                             + missing.join(QLatin1Char('\n')),
+                         MessageIcon::Exclamation);
         return false;
     }
     QString error;

@@ -196,19 +196,24 @@ QStringList filesNotApplied()
 
 } // namespace
 
-bool CheckSourceFiles()
+bool CheckSourceFiles(QStringList* missing)
 {
+    QStringList absent;
     for (const char* file : {paths::LanguageFile, paths::ParameterFile, paths::SettingsFile})
-        if (!QFileInfo(programPath(QLatin1String(file))).isFile())
-            return false;
-    return true;
+        if (const QString path = programPath(QLatin1String(file)); !QFileInfo(path).isFile())
+            absent << text::nativePath(path);
+    if (missing)
+        *missing = absent;
+    return absent.isEmpty();
 }
 
 bool RunStartUp(StartUpView& view)
 {
     view.setProgressText(QStringLiteral("Loading Setting ..."));
-    if (!CheckSourceFiles()) {
-        view.showMessage(QStringLiteral("Some source file is not exist!"), MessageIcon::Exclamation);
+    if (QStringList missing; !CheckSourceFiles(&missing)) {
+        view.showMessage(QStringLiteral("Some source file is not exist!") + QLatin1Char('\n')
+                             + missing.join(QLatin1Char('\n')),
+                         MessageIcon::Exclamation);
         return false;
     }
     QString error;
@@ -220,16 +225,17 @@ bool RunStartUp(StartUpView& view)
     DoEvents();
 
     const QList<TextCollectionSource>& sources = textCollectionSources();
-    loadTextCollection(sources.first(), gSettings().gLanguageName); // frm_OTHER: the texts of this window
+    const TextFiles textFiles;                                  // each file read once
+    textFiles.load(sources.first(), gSettings().gLanguageName); // frm_OTHER: the texts of this window
     view.setProgressText(gLangOther.text(QStringLiteral("loadSHOW2")));
     DoEvents();
     for (qsizetype i = 1; i < sources.size(); ++i)
-        loadTextCollection(sources[i], gSettings().gLanguageName);
+        textFiles.load(sources[i], gSettings().gLanguageName);
     view.setProgressText(gLangOther.text(QStringLiteral("loadSHOW3")));
     DoEvents();
     // A damaged language or parameter file is said at the end; the program goes on with the texts it has.
     QStringList messages;
-    if (const QStringList problems = textFileProblems(languageGroups()); !problems.isEmpty())
+    if (const QStringList problems = textFiles.problems(languageGroups()); !problems.isEmpty())
         messages << gLangMsg.text(QStringLiteral("langFileErr")) + QLatin1Char('\n') + problems.join(QLatin1Char('\n'));
 
     // A database that the last exit kept because it could not save is offered back before one is built.

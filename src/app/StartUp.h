@@ -19,8 +19,9 @@ public:
     virtual void showMainWindow() = 0;
 };
 
-// True when the language file, the parameter file and the settings file all exist.
-bool CheckSourceFiles();
+// True when the language file, the parameter file and the settings file all exist; `missing` gets the path of
+// each that does not.
+bool CheckSourceFiles(QStringList* missing = nullptr);
 
 // The start-up sequence: configuration check, settings, the 33 text collections, the working database
 // built and opened, the dumps reloaded, the main window shown. False when the program has to end: the

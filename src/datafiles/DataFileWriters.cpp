@@ -43,34 +43,39 @@ QStringList removeDataFiles(const QStringList& fileNames)
     return left;
 }
 
-QList<QByteArray> readDataFileLines(const QString& fileName)
-{
-    QList<QByteArray> lines;
-    QString error;
-    if (!text::readFileLines(dataFilePath(fileName), &lines, &error))
-        throw DataFileError(error);
-    return lines;
-}
-
 QString UnreadLines::text() const
 {
     return count == 1 ? QStringLiteral("an empty line; the line after it was not read")
                       : QStringLiteral("an empty line; the %1 lines after it were not read").arg(count);
 }
 
-LoaderLines readLoaderLines(const QString& fileName)
+LoaderLines readLoaderLines(const QString& fileName, qsizetype longestLine)
 {
-    LoaderLines file{readDataFileLines(fileName), {}};
+    const QString path = dataFilePath(fileName);
+    text::LineReader reader(path, longestLine);
+    QString reason;
+    if (!reader.open(&reason))
+        throw DataFileError(QStringLiteral("Cannot read %1: %2").arg(text::nativePath(path), reason));
+    LoaderLines file;
     QList<QByteArray>& lines = file.lines;
-    const qsizetype end = std::find_if(lines.cbegin(), lines.cend(), [](const QByteArray& l) { return l.isEmpty(); })
-        - lines.cbegin();
-    if (end == lines.size())
-        return file;
-    file.unread.count = std::count_if(lines.cbegin() + end, lines.cend(),
-                                      [](const QByteArray& l) { return !l.isEmpty(); });
-    if (file.unread.count > 0)
-        file.unread.emptyLine = end + 1;
-    lines.resize(end);
+    qsizetype end = -1; // the first empty line
+    QByteArray line;
+    bool tooLong = false;
+    while (reader.next(&line, &tooLong)) {
+        if (end < 0 && !tooLong && line.isEmpty()) {
+            end = lines.size();
+        } else if (end < 0) {
+            if (tooLong)
+                file.tooLong << lines.size();
+            lines << line;
+        } else if (tooLong || !line.isEmpty()) {
+            // After the empty line the lines with data are only counted.
+            ++file.unread.count;
+            file.unread.emptyLine = end + 1;
+        }
+    }
+    if (!reader.failure().isEmpty())
+        throw DataFileError(QStringLiteral("Cannot read %1: %2").arg(text::nativePath(path), reader.failure()));
     return file;
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 
 namespace quorvane::datafiles {
@@ -27,10 +28,6 @@ void makeTempFolder();
 // Deletes the file of each name from the temp folder where it exists; returns the names that stay.
 QStringList removeDataFiles(const QStringList& fileNames);
 
-// The lines of a data file of the temp folder as bytes, as text::LineReader reads them (CR LF, LF or a lone CR ends
-// a line; a leading byte-order mark is dropped). A missing or unreadable file throws DataFileError.
-QList<QByteArray> readDataFileLines(const QString& fileName);
-
 // The lines of a data file with data after the empty line that ended its load: a scale may write something there,
 // so the load keeps that end, but the operator is told.
 struct UnreadLines {
@@ -43,12 +40,20 @@ struct UnreadLines {
 };
 
 // What a loader of a fetched file reads: its lines up to the first empty line, and what follows that line unread.
-// Empty lines at the end of the file end it without a word.
+// Empty lines at the end of the file end it without a word. A line longer than the longest the loader can read is
+// not held: it stands in `lines` as an empty array and is listed in `tooLong`, so a file of one endless line costs
+// no more memory than a valid one.
 struct LoaderLines {
     QList<QByteArray> lines;
+    QList<qsizetype> tooLong; // indexes into `lines`, ascending
     UnreadLines unread;
+
+    bool isTooLong(qsizetype index) const { return std::binary_search(tooLong.cbegin(), tooLong.cend(), index); }
 };
-LoaderLines readLoaderLines(const QString& fileName);
+// The data file of the temp folder as text::LineReader reads it (CR LF, LF or a lone CR ends a line, CRs before an
+// LF are one end, a leading byte-order mark is dropped), lines of more than `longestLine` bytes stepped over. A
+// missing or unreadable file throws DataFileError.
+LoaderLines readLoaderLines(const QString& fileName, qsizetype longestLine);
 
 // Runs a loader that saves its rows one after another, in one transaction (one sync of the disk, not one a
 // row). The rows saved before a failure stay, as they would have row by row; the failure is passed on.

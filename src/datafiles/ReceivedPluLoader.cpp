@@ -17,11 +17,25 @@ using namespace records::plu;
 
 namespace {
 
-// A piece read as a whole number: digits, a leading minus at most, blanks around ignored.
+// The widest number a line holds: 64 bits with their sign.
+constexpr qsizetype kLongestNumber = 20;
+// The longest line that can read: its columns (through the last of the layout table), two of them quoted texts of
+// 255 bytes, the others numbers, and the commas between them. A longer line is left out without being read.
+constexpr int kColumns = [] {
+    int columns = 0;
+    for (const records::PluPart& part : records::kPluParts)
+        columns = std::max(columns, part.fetched + records::pluColumnCount(part.form));
+    return columns;
+}();
+constexpr qsizetype kLongestText = 255;
+constexpr qsizetype kLongestLine = (kColumns - 2) * kLongestNumber + 2 * (kLongestText + 2) + (kColumns - 1);
+
+// A piece read as a whole number: digits, a leading minus at most, blanks around ignored, and no wider than the
+// widest number, so it is read without overflow.
 qint64 wholeNumber(const QByteArray& piece, int column)
 {
     const QByteArray p = piece.trimmed();
-    bool ok = !p.isEmpty();
+    bool ok = !p.isEmpty() && piece.size() <= kLongestNumber;
     for (qsizetype i = 0; ok && i < p.size(); ++i)
         ok = (p[i] >= '0' && p[i] <= '9') || (i == 0 && p[i] == '-' && p.size() > 1);
     const qint64 v = ok ? p.toLongLong(&ok) : 0;
@@ -29,6 +43,16 @@ qint64 wholeNumber(const QByteArray& piece, int column)
         throw DataFileError(QStringLiteral("column %1 holds \"%2\", not a whole number")
                                 .arg(column)
                                 .arg(QString::fromLatin1(piece.left(40))));
+    return v;
+}
+
+// A piece that must hold a number from `least` to `most`: checked before any arithmetic is done with it.
+qint64 numberWithin(const QByteArray& piece, int column, qint64 least, qint64 most, const char* what)
+{
+    const qint64 v = wholeNumber(piece, column);
+    if (v < least || v > most)
+        throw DataFileError(
+            QStringLiteral("column %1 holds \"%2\", not %3").arg(column).arg(v).arg(QLatin1String(what)));
     return v;
 }
 
@@ -93,27 +117,26 @@ public:
         }
     }
 
-    // A quoted text at column t, its font code at t - 1, possibly spread over several pieces by the
-    // commas inside it. Returns the column after it.
+    // A quoted text at column t, its font code at t - 1, spread over as many pieces as the commas inside it make:
+    // it runs to the first piece after its opening quote that ends in a double quote. Returns the column after it.
     int readText(int t, Field block, Field flag, Field firstLine = Count)
     {
         if (piece(t).isEmpty())
             return t + 1;
-        QByteArray joined = piece(t);
+        if (!piece(t).startsWith('"'))
+            throw DataFileError(QStringLiteral("the text at column %1 does not begin with a double quote").arg(t));
         int k = 0;
-        for (; k <= 47; ++k) {
-            const QByteArray& p = piece(t + k);
-            if (!p.isEmpty() && p.endsWith('"') && (k > 0 || (p.startsWith('"') && p.size() >= 2)))
-                break;
+        while (!(k == 0 ? piece(t).size() >= 2 && piece(t).endsWith('"') : piece(t + k).endsWith('"'))) {
             if (t + k + 1 > last())
                 throw DataFileError(QStringLiteral("the text at column %1 does not close before the line ends").arg(t));
-            joined += ',' + piece(t + k + 1);
+            ++k;
         }
+        const QByteArray joined = m_pieces.mid(t, k + 1).join(',');
         const QByteArray text = joined.size() >= 2 ? joined.mid(1, joined.size() - 2) : QByteArray();
         const qint64 font = number(t - 1);
         if (font < 0 || font > 255)
             throw DataFileError(QStringLiteral("column %1 holds the font code %2, not 0 to 255").arg(t - 1).arg(font));
-        if (text.size() > 255)
+        if (text.size() > kLongestText)
             throw DataFileError(
                 QStringLiteral("the text at column %1 is %2 bytes long, more than 255").arg(t).arg(text.size()));
         // A control character would go back to the scales in the next PLU file, as the import refuses it.
@@ -154,12 +177,13 @@ int readPart(LineReader& in, const records::PluPart& part, int c)
         in.setNumber(part.field, c);
         return 0;
     case records::PluColumn::Date:
-        in.set(part.field, qlonglong(storedDate(in.number(c))));
+        in.set(part.field, qlonglong(storedDate(numberWithin(in.piece(c), c, 0, 999999, "a date YYMMDD"))));
         return 0;
     case records::PluColumn::Days: {
+        // The file spells each day 1 or 0; anything else is no day mask.
         qint64 days = 0;
         for (int i = 0; i < 7; ++i)
-            days = days * 2 + in.number(c + i);
+            days = days * 2 + numberWithin(in.piece(c + i), c + i, 0, 1, "1 or 0");
         in.set(part.field, qlonglong(days));
         return 0;
     }
@@ -206,7 +230,8 @@ void readLine(LineReader& in, db::Recordset& rs)
         throw DataFileError(
             QStringLiteral("column 7 holds \"%1\", not 13 digits").arg(QString::fromLatin1(ean.left(40))));
     in.set(PLU_EANData, QString::fromLatin1(ean.mid(2)) + QLatin1Char('0'));
-    // The row belongs to no store yet, so an inherited format finds no main group and reads as format 0.
+    // The row belongs to no store yet, so an inherited format finds no main group and reads as format 0 here; the
+    // copy into a store works the item code out again from the EAN data, kept as received.
     records::DeriveEANItemCode(rs);
     in.set(Stat2_ItemCode, rs.textValue(QLatin1String(name(PLU_EANItemCode))).toLongLong() != 0 ? 1 : 0);
     in.setNumber(PLU_BarFormat, 8);
@@ -248,7 +273,7 @@ text::LineLeftOut readChecked(const QByteArray& line, db::Recordset& rs, const R
 
 text::LinesLeftOut ImportUploadPLU(const ReceivedLineCheck& check)
 {
-    const LoaderLines file = readLoaderLines(dataFileOf("KVB_25"));
+    const LoaderLines file = readLoaderLines(dataFileOf("KVB_25"), kLongestLine);
     const QList<QByteArray>& lines = file.lines;
     text::LinesLeftOut leftOut;
     appendRows([&] {
@@ -256,6 +281,11 @@ text::LinesLeftOut ImportUploadPLU(const ReceivedLineCheck& check)
         rs.open(QStringLiteral("Select * from RC_25"));
         EventPump pump;
         for (int i = 0; i < lines.size(); ++i) {
+            if (file.isTooLong(i)) {
+                leftOut.add({.line = i + 1, .reason = text::longerThanAnyLine(kLongestLine)});
+                pump();
+                continue;
+            }
             rs.addNew();
             text::LineLeftOut refused = readChecked(lines[i], rs, check);
             if (refused.reason.isEmpty()) {

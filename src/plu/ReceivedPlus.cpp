@@ -3,6 +3,8 @@
 #include "platform/Error.h"
 #include "platform/events/EventPump.h"
 #include "plu/PluFieldRanges.h"
+#include "records/EanData.h"
+#include "records/PackedBcd.h"
 #include "records/PluRow.h"
 #include "settings/TextCollections.h"
 #include "state/SharedData.h"
@@ -79,6 +81,39 @@ int fieldPosition(const QList<db::FieldInfo>& fields, QLatin1StringView name)
     throw db::DbError(QStringLiteral("KVB_25 has no field %1.").arg(name));
 }
 
+// What the item code is worked out from, and what it gives.
+constexpr f::Field kItemCodeFields[] = {f::PLU_No,      f::ST_No,           f::PLU_MG,          f::PLU_BarFormat,
+                                        f::PLU_EANData, f::PLU_EANItemCode, f::PLU_EANLastByte, f::Stat2_ItemCode};
+
+// Works the item code out again from the EAN data as received, now that the copy has set the store and main group:
+// without them the loader read an inherited bar format as format 0, and kept digits the PLU's own format does not
+// hold. Why the PLU's item code cannot be kept (a send would not give the scale the EAN data it sent); empty when it
+// is.
+QString keepItemCode(QVariantList& values, const std::array<int, f::Count>& position)
+{
+    records::PluRow row;
+    for (const f::Field field : kItemCodeFields)
+        row.load(field, values[position[field]]);
+    const QString received = row.text(f::PLU_EANData);
+    if (received.isEmpty())
+        return {};
+    try {
+        records::deriveEanItemCode(row);
+        const bool itemCode = row.text(f::PLU_EANItemCode).toLongLong() != 0;
+        row.setNumber(f::Stat2_ItemCode, itemCode ? 1 : 0);
+        for (const f::Field field : {f::PLU_EANItemCode, f::PLU_EANLastByte, f::Stat2_ItemCode})
+            values[position[field]] = row.value(field);
+        // As the PLU file of a send gives the EAN data.
+        records::composeEanData(row);
+        const QString sent = itemCode ? row.text(f::PLU_EANData).left(11) : QString(11, QLatin1Char('0'));
+        if (sent != received.left(11))
+            return QStringLiteral("a send gives the scale the item-code data %1").arg(sent);
+    } catch (const records::CodecError& e) {
+        return e.message();
+    }
+    return {};
+}
+
 } // namespace
 
 datafiles::ReceivedLineCheck receivedLineCheck()
@@ -153,6 +188,8 @@ ReceivedCopyResult CopyReceivedPLUs(const QVector<qint64>& listed, const Receive
     std::array<int, f::Count> position{};
     for (const PluFieldRange* range : check.ranges())
         position[range->field] = fieldPosition(fields, QLatin1StringView(f::name(range->field)));
+    for (const f::Field field : kItemCodeFields)
+        position[field] = fieldPosition(fields, QLatin1StringView(f::name(field)));
 
     QStringList names, marks, sets;
     for (int i = 0; i < count; ++i) {
@@ -209,6 +246,11 @@ ReceivedCopyResult CopyReceivedPLUs(const QVector<qint64>& listed, const Receive
                 values[mgCode] = 1;
             values[selected] = 0;
             const qint64 number = values[plu].toLongLong();
+            if (const QString why = keepItemCode(values, position); !why.isEmpty())
+                result.itemCodeChanged.add({.line = number,
+                                            .field = QLatin1String(f::name(f::PLU_EANData)),
+                                            .value = values[position[f::PLU_EANData]].toString(),
+                                            .reason = why});
             const auto found = existing.constFind(number);
             if (found == existing.constEnd()) {
                 db::Statement write = gDBConnection.prepare(insert);

@@ -58,6 +58,9 @@ struct ReceivedCopyResult {
     // Marked rows not copied, as a value lies outside its field's range (receivedLineCheck): `line` is the PLU
     // number, in list order.
     text::LinesLeftOut refused{};
+    // Copied rows whose item code, worked out again for the store and main group they now belong to, would not give
+    // the scale the EAN data it sent: `line` is the PLU number.
+    text::LinesLeftOut itemCodeChanged{};
 };
 
 // Copies the marked rows of the review list into KVB_25, in one transaction. `listed` holds the RC_25 rowids of
@@ -65,9 +68,11 @@ struct ReceivedCopyResult {
 // field by field by position (its scale record as it came), then takes the store, the main group and
 // Stat2_MGCode 1 (unless the main group is 997) and Is_Selected 0. A PLU the store has, or that this copy
 // wrote, is found by (ST_No, PLU_No) as the first in PLU_No, rowid order, and is overwritten in place or left
-// alone. A row with a value outside its field's range is not copied but named. `progress` hears the count of rows
-// dealt with after each listed row, marked or not. No store in STORE: throws Error (upNoStore) with nothing
-// written. A database failure throws db::DbError with nothing written.
+// alone. The EAN data stay as received; the item code, its last byte and Stat2_ItemCode are worked out again from
+// them under the bar format the PLU has in the target store and main group, and a PLU whose EAN data a send would
+// not give back is named. A row with a value outside its field's range is not copied but named. `progress` hears the
+// count of rows dealt with after each listed row, marked or not. No store in STORE: throws Error (upNoStore) with
+// nothing written. A database failure throws db::DbError with nothing written.
 ReceivedCopyResult CopyReceivedPLUs(const QVector<qint64>& listed, const ReceivedCopyTarget& target,
                                     const std::function<void(int)>& progress = {});
 

@@ -27,25 +27,23 @@ constexpr double LargestSheetCm = 100;
 constexpr int MostCells = 32767;
 
 const QString kGroup = QStringLiteral("PresetKey");
-// A section text always ends in CR LF or is empty, so this default tells a missing section apart.
-const QString kMissing = QStringLiteral("\n");
 
 // Reads one section itself rather than through a collection, which would drop a repeated key silently
-// and so shift every later layout by one line.
+// and so shift every later layout by one line. The file is read once for all its sections.
 class LayoutFile {
 public:
-    LayoutFile(const QString& file, int index) : m_file(file), m_index(index) { }
+    LayoutFile(const QString& file, int index) : m_file(file), m_read(file), m_index(index) { }
 
     QString value(const QString& section) const
     {
-        const QString text = ReadGroupSection(m_file, kGroup, section, kMissing);
-        if (text == kMissing)
-            fail(HasGroup(m_file, kGroup)
+        const std::optional<QString> text = m_read.section(kGroup, section);
+        if (!text)
+            fail(m_read.hasGroup(kGroup)
                      ? QStringLiteral("It has no section [%1] in the group <%2>.").arg(section, kGroup)
                      : QStringLiteral("It has no group <%1>.").arg(kGroup));
         QSet<QString> keys;
         QStringList values;
-        for (const QString& line : text::splitLines(text)) {
+        for (const QString& line : text::splitLines(*text)) {
             const qsizetype eq = line.indexOf(QLatin1Char('='));
             if (eq < 0)
                 continue;
@@ -86,6 +84,7 @@ public:
 
 private:
     QString m_file;
+    TwoLevelFile m_read;
     int m_index;
 };
 

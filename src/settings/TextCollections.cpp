@@ -5,6 +5,8 @@
 #include "state/ProgramState.h"
 #include "state/TwoLevelReader.h"
 
+#include <QFile>
+
 namespace quorvane {
 
 constinit LangCollection& gLangOther = detail::gProgramState.texts.gLangOther;
@@ -138,38 +140,79 @@ constexpr std::pair<const char*, const char*> kMessageStandIns[] = {
 
 } // namespace
 
-void loadTextCollection(const TextCollectionSource& source, const QString& group)
+namespace {
+
+// The parameters the program ships, compiled in from data/ini.
+const TwoLevelFile& builtInParameters()
 {
-    LoadSectionToCollection(programPath(QLatin1String(source.file)), group, QLatin1String(source.section),
-                            *source.collection);
+    static const TwoLevelFile file = [] {
+        QFile shipped(QStringLiteral(":/defaults/ParameterPLU.ini"));
+        if (!shipped.open(QIODevice::ReadOnly))
+            qFatal("The built-in parameter file is missing");
+        return TwoLevelFile::fromBytes(shipped.readAll());
+    }();
+    return file;
+}
+const QString kBuiltInGroup = QStringLiteral("Standard");
+
+} // namespace
+
+const TwoLevelFile& TextFiles::fileOf(const char* file) const
+{
+    std::optional<TwoLevelFile>& read = qstrcmp(file, paths::ParameterFile) == 0 ? m_parameter : m_language;
+    if (!read)
+        read.emplace(programPath(QLatin1String(file)));
+    return *read;
+}
+
+void TextFiles::load(const TextCollectionSource& source, const QString& group) const
+{
+    const TwoLevelFile& file = fileOf(source.file);
+    const QString section = QLatin1String(source.section);
+    if (qstrcmp(source.file, paths::ParameterFile) == 0 && !file.hasGroup(group))
+        builtInParameters().loadSection(kBuiltInGroup, section, *source.collection);
+    else
+        file.loadSection(group, section, *source.collection);
     if (source.collection == &gLangMsg)
         for (const auto& [key, text] : kMessageStandIns)
             gLangMsg.add(QLatin1String(key), QLatin1String(text)); // a key the file has keeps its text
 }
 
-QStringList textFileProblems(const QStringList& groups)
+QStringList TextFiles::problems(const QStringList& groups) const
 {
     QStringList problems;
-    for (const char* file : {paths::LanguageFile, paths::ParameterFile}) {
+    for (const char* name : {paths::LanguageFile, paths::ParameterFile}) {
         QStringList sections;
         for (const TextCollectionSource& source : textCollectionSources())
-            if (qstrcmp(source.file, file) == 0)
+            if (qstrcmp(source.file, name) == 0)
                 sections << QLatin1String(source.section);
-        const QString path = programPath(QLatin1String(file));
-        QStringList lines;
-        if (!ReadTwoLevelFile(path, &lines)) {
-            problems << text::nativePath(path);
+        const QString path = text::nativePath(programPath(QLatin1String(name)));
+        const TwoLevelFile& file = fileOf(name);
+        if (!file.isWhole()) {
+            problems << path;
             continue;
         }
         QStringList lacking;
         for (const QString& group : groups)
-            if (!HasGroupSections(lines, group, sections))
+            if (!file.hasSections(group, sections))
                 lacking << QLatin1Char('<') + group + QLatin1Char('>');
         if (!lacking.isEmpty())
-            problems << text::nativePath(path) + QStringLiteral(": ") + lacking.join(QStringLiteral(", "));
+            problems << path + QStringLiteral(": ") + lacking.join(QStringLiteral(", "));
     }
     return problems;
 }
+
+QStringList loadTextCollections(const QString& group)
+{
+    const TextFiles files;
+    for (const TextCollectionSource& source : textCollectionSources())
+        files.load(source, group);
+    return files.problems({group});
+}
+
+void loadTextCollection(const TextCollectionSource& source, const QString& group) { TextFiles().load(source, group); }
+
+QStringList textFileProblems(const QStringList& groups) { return TextFiles().problems(groups); }
 
 void releaseTextCollections() { programState().texts = TextCollections(); }
 

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "state/LangCollection.h"
+#include "state/TwoLevelReader.h"
 
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 namespace quorvane {
 
@@ -53,13 +56,32 @@ struct TextCollectionSource {
 // All 33 in loading order: frm_OTHER first, then the other language sections, then the parameter sections.
 const QList<TextCollectionSource>& textCollectionSources();
 
-// Loads one collection from the given group of its file in the program folder. The message texts that report a
-// failure keep a built-in English text where the file lacks theirs, so a failure is never told by a bare key.
-void loadTextCollection(const TextCollectionSource& source, const QString& group);
+// The language and parameter files read once, for loading collections from them and telling of their problems.
+// Where the parameter file lacks a group, the built-in parameters (those the program ships, in its English group)
+// stand in for it: a PLU made or sent then gets the inherited bar format and the format definitions, as with a
+// whole file.
+class TextFiles {
+public:
+    // Loads one collection from the given group of its file. The message texts that report a failure keep a
+    // built-in English text where the file lacks theirs, so a failure is never told by a bare key.
+    void load(const TextCollectionSource& source, const QString& group) const;
+    // One line for each file that cannot be read (its path), and for each that lacks a group of `groups`, or holds
+    // one without every section the program loads from it (its path, then those groups). Empty when both are whole.
+    QStringList problems(const QStringList& groups) const;
 
-// The language and parameter files as start-up tells of them: one line for each that cannot be read (its path),
-// and for each that lacks a group of `groups`, or holds one without every section the program loads from it (its
-// path, then those groups). Empty when both are whole.
+private:
+    // Read when first asked for.
+    const TwoLevelFile& fileOf(const char* file) const;
+
+    mutable std::optional<TwoLevelFile> m_language;
+    mutable std::optional<TwoLevelFile> m_parameter;
+};
+
+// Loads every collection from the group, each file read once; returns TextFiles::problems for that group.
+QStringList loadTextCollections(const QString& group);
+// TextFiles().load(source, group), for one collection.
+void loadTextCollection(const TextCollectionSource& source, const QString& group);
+// TextFiles().problems(groups).
 QStringList textFileProblems(const QStringList& groups);
 // Empties every collection.
 void releaseTextCollections();

@@ -7,6 +7,9 @@ namespace quorvane {
 // Every path of the program is built from the program folder (by default the executable's folder).
 QString programFolder();
 void setProgramFolder(const QString& folder);
+// The path of a file or folder of the program folder. Each part of it is found whatever its letter case (a folder
+// copied from a system that ignores case may spell "AccessData" as "accessdata"); a part not found keeps the
+// spelling given, so what is made there is made so.
 QString programPath(const QString& relative);
 
 namespace paths {

@@ -513,7 +513,10 @@ private slots:
             loadingVisible = test::findWindow(QStringLiteral("frmLoading")) != nullptr;
         };
         checkFailedStart(ui::MsgIcon::Exclamation, {});
-        QCOMPARE(m_messages->messages.value(0).text, QStringLiteral("Some source file is not exist!"));
+        QStringList said{QStringLiteral("Some source file is not exist!")};
+        for (const QString& f : missing)
+            said << QDir::toNativeSeparators(m_folder->file(f));
+        QCOMPARE(m_messages->messages.value(0).text, said.join(QLatin1Char('\n')));
         QVERIFY(!loadingVisible);
     }
 

@@ -130,6 +130,11 @@ void TestReceivedPluLoader::loadsLine_data()
     QTest::newRow("GBK name") << QStringLiteral("GBK") << line({{35, "1"}, {36, "\"\xC6\xBB\xB9\xFB\""}})
                               << QVariantMap{{"PLU_Commodity", test::textLine(char(1), "\xC6\xBB\xB9\xFB", 0x0C)},
                                              {"PLU_CommodityFirst", QString::fromUtf8("苹果")}};
+    QTest::newRow("a name of 48 commas") << cp << line({{35, "1"}, {36, '"' + QByteArray(48, ',') + '"'}})
+                                         << QVariantMap{
+                                                {"PLU_Commodity", test::textLine(char(1), QByteArray(48, ','), 0x0C)},
+                                                {"PLU_CommodityFirst", QString(48, ',')}};
+    QTest::newRow("day columns") << cp << line({{23, "1"}, {29, "1"}}) << QVariantMap{{"PLU_DisDayOfWeek", 65}};
     QTest::newRow("windows-1252 name") << cp << line({{35, "1"}, {36, "\"Caf\xE9\""}})
                                        << QVariantMap{{"PLU_Commodity", test::textLine(char(1), "Caf\xE9", 0x0C)},
                                                       {"PLU_CommodityFirst", QString::fromUtf8("Café")}};
@@ -167,8 +172,20 @@ void TestReceivedPluLoader::refusesLine_data()
     QTest::newRow("font code above 255") << line({{35, "256"}, {36, "\"A\""}}) << "font code";
     QTest::newRow("negative font code") << line({{35, "-1"}, {36, "\"A\""}}) << "font code";
     QTest::newRow("text of 256 bytes") << line({{35, "1"}, {36, '"' + QByteArray(256, 'a') + '"'}}) << "256 bytes";
-    QTest::newRow("name of 1 MB") << line({{35, "1"}, {36, '"' + QByteArray(1 << 20, 'a') + '"'}}) << "1048576 bytes";
+    QTest::newRow("name of 1 MB") << line({{35, "1"}, {36, '"' + QByteArray(1 << 20, 'a') + '"'}})
+                                  << "longer than 1607 bytes";
+    QTest::newRow("a line of 4 MiB of commas") << line() + QByteArray(4 << 20, ',') << "longer than 1607 bytes";
     QTest::newRow("text never closes") << line({{35, "1"}, {36, "\"open"}}) << "does not close";
+    QTest::newRow("text over 49 pieces never closes")
+        << line({{35, "1"}, {36, "\"a" + QByteArray(49, ',')}}) << "does not close";
+    QTest::newRow("text without its opening quote") << line({{35, "1"}, {36, "a\""}}) << "does not begin";
+    QTest::newRow("day column 2") << line({{23, "2"}}) << "column 23 holds \"2\", not 1 or 0";
+    QTest::newRow("day column -1") << line({{26, "-1"}}) << "column 26 holds \"-1\", not 1 or 0";
+    QTest::newRow("day column of 2^58 + 1") << line({{29, "288230376151711745"}}) << "not 1 or 0";
+    QTest::newRow("day column of 64 bits") << line({{23, "9223372036854775807"}}) << "not 1 or 0";
+    QTest::newRow("date beyond six digits") << line({{16, "9223372036854775807"}}) << "not a date YYMMDD";
+    QTest::newRow("negative date") << line({{14, "-1"}}) << "not a date YYMMDD";
+    QTest::newRow("number wider than 64 bits") << line({{0, QByteArray(21, '0') + '1'}}) << "column 0";
     QTest::newRow("truncated before the texts") << firstPieces(line(), 30) << "column 31";
     QTest::newRow("truncated inside the texts") << firstPieces(line(), 38) << "column 38";
     QTest::newRow("ends inside the member discounts") << firstPieces(line(), 42) << "column 42";
@@ -215,6 +232,7 @@ void TestReceivedPluLoader::leavesOutLines_data()
         {.name = "control characters in a name", .lines = {line({{0, "1"}, {35, "1"}, {36, controls}}), line({{0, "2"}, {37, "1"}, {38, "\"\x7f\""}}), line({{0, "3"}})}, .loaded = "3", .named = "1: PLU_Commodity \"" + controlsText + "\" a control character (U+0000)|2: PLU_Description \"\x7f\" a control character (U+007f)"},
         {.name = "a tab, VT or FF at a name's ends", .lines = {line({{0, "1"}, {35, "1"}, {36, "\"\tA\""}}), line({{0, "2"}, {35, "1"}, {36, "\"A\x0b\""}}), line({{0, "3"}, {37, "1"}, {38, "\"\x0c" "B\""}}), line({{0, "4"}})}, .loaded = "4", .named = "1: PLU_Commodity \"\tA\" a control character (U+0009)|2: PLU_Commodity \"A\x0b\" a control character (U+000b)|3: PLU_Description \"\x0c" "B\" a control character (U+000c)"},
         {.name = "lines ended by CR alone, one of more pieces than fields", .lines = {line({{0, "1"}}) + "\r" + line({{0, "2"}}) + ",0,0,0,0,0,0\r" + line({{0, "3"}}) + ",0,0,0,0,0,"}, .loaded = "1 3", .named = "2: 55 pieces, more than the 54 fields"},
+        {.name = "lines ended by CR CR LF", .lines = {line({{0, "1"}}) + "\r\r\n" + line({{0, "2"}}) + "\r\r", line({{0, "3"}})}, .loaded = "1 2 3"},
         {.name = "an empty line before more", .lines = {line({{0, "1"}}), "", line({{0, "2"}}), line({{0, "3"}}), "", ""}, .loaded = "1", .named = "2: an empty line; the 2 lines after it were not read"},
         {.name = "an empty line after 20 left out", .lines = endedEarly, .loaded = "7", .named = named.mid(0, 19).join(QLatin1Char('|')) + "|27: an empty line; the 2 lines after it were not read|(+6)"},
     });

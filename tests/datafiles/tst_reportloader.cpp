@@ -121,9 +121,6 @@ void TestReportLoader::pieces_data()
     QTest::newRow("empty piece in the middle") << cp << QByteArray("a,,c") << QStringList{"a", "0", "c", "0"};
     QTest::newRow("empty first piece") << cp << QByteArray(",b") << QStringList{"0", "b", "0"};
     QTest::newRow("blanks kept in a text") << cp << QByteArray(" a , b") << QStringList{" a ", " b", "0"};
-    QTest::newRow("long text keeps its rightmost characters")
-        << cp << QByteArray(5, 'L') + QByteArray("0123456789").repeated(5)
-        << QStringList{QString("0123456789").repeated(5), "0"};
     QTest::newRow("text of exactly the field's size") << cp << QByteArray(50, 'x') << QStringList{QString(50, 'x')};
     QTest::newRow("windows-1252 text") << cp << QByteArray("Caf\xE9,1") << QStringList{QString::fromUtf8("Café"), "1"};
     QTest::newRow("GBK text") << "GBK" << QByteArray("\xC6\xBB\xB9\xFB,2")
@@ -146,12 +143,13 @@ void TestReportLoader::pieces()
 void TestReportLoader::numberFields_data()
 {
     QTest::addColumn<QByteArray>("line");
-    QTest::addColumn<QStringList>("expected"); // empty: the load fails
+    QTest::addColumn<QStringList>("expected"); // empty: the line is left out
 
     QTest::newRow("numbers parsed whole")
         << QByteArray("abc,123,-7,2.5,memo") << QStringList{"abc", "123", "-7", "2.5", "memo"};
-    QTest::newRow("text cut, numbers not") << QByteArray("ABCDEFGHIJKL,2147483647,32767,1e3,")
-                                           << QStringList{"CDEFGHIJKL", "2147483647", "32767", "1000", "0"};
+    QTest::newRow("numbers at their limits") << QByteArray("ABCDEFGHIJ,2147483647,32767,1e3,")
+                                             << QStringList{"ABCDEFGHIJ", "2147483647", "32767", "1000", "0"};
+    QTest::newRow("text longer than its field") << QByteArray("ABCDEFGHIJK,1") << QStringList{};
     QTest::newRow("missing number pieces take 0") << QByteArray("x") << QStringList{"x", "0", "0", "0", "0"};
     QTest::newRow("long memo kept") << QByteArray(",,,,") + QByteArray(300, 'm')
                                     << QStringList{"0", "0", "0", "0", QString(300, 'm')};
@@ -169,7 +167,9 @@ void TestReportLoader::numberFields()
     setUpFolder(QStringLiteral(QUORVANE_TEST_DATA_DIR "/datafiles/report_schema.txt"));
     QVERIFY(m_folder->writeTempFile("DPT0UALL.csv", line + "\r\n"));
     if (expected.isEmpty()) {
-        QVERIFY_THROWS_EXCEPTION(DataFileError, ImportUploadCSV("DPT0"));
+        const text::LinesLeftOut leftOut = ImportUploadCSV("DPT0");
+        QCOMPARE(leftOut.count, 1);
+        QVERIFY2(leftOut.named.first().reason.startsWith("Field "), qPrintable(leftOut.named.first().reason));
         QCOMPARE(test::rowCount("DPT0"), 0);
         return;
     }
@@ -227,6 +227,9 @@ void TestReportLoader::linesNotRead_data()
         {.name = "lines ended by CR alone", .bytes = "1,a\r2,b\r3,c\r", .loaded = "1 2 3"},
         {.name = "a byte-order mark", .bytes = "\xEF\xBB\xBF" "1,a\r\n", .loaded = "1"},
         {.name = "more pieces than fields", .bytes = "1\r\n" + numbered(1, 13) + "\r\n3" + QByteArray(12, ',') + "\r\n\r\n4\r\n", .loaded = "1 3", .unread = "2: 13 pieces, more than the 12 fields|4: an empty line; the line after it was not read"},
+        {.name = "lines ended by CR CR LF", .bytes = "1,a\r\r\n2,b\r\r\n3,c\r\r\n", .loaded = "1 2 3"},
+        {.name = "a line of 4 MiB", .bytes = "1\r\n2" + QByteArray(4 << 20, ',') + "\r\n3\r\n", .loaded = "1 3", .unread = "2: longer than 1212 bytes, the most a line of the file can hold"},
+        {.name = "values longer than their field, none cut", .bytes = "1\r\n2," + QByteArray(51, '7') + "\r\n" + QByteArray(51, 'x') + ",3\r\n4," + QByteArray(50, '7') + "\r\n", .loaded = "1 4", .unread = "2: Field Value_01 of INV0: the text is longer than 50 characters|3: Field Value_00 of INV0: the text is longer than 50 characters"},
     });
     // clang-format on
 }
@@ -251,8 +254,9 @@ void TestReportLoader::failureKeepsTheLinesBefore()
     setUpFolder(QStringLiteral(QUORVANE_TEST_DATA_DIR "/datafiles/report_schema.txt"));
     QVERIFY(m_folder->writeTempFile("DPT0UALL.csv", "a,1\r\nb,2\r\n"));
     ImportUploadCSV("DPT0");
-    QVERIFY(m_folder->writeTempFile("DPT0UALL.csv", "c,3\r\nd,x\r\ne,5\r\n"));
+    QVERIFY(m_folder->writeTempFile("DPT0UALL.csv", "c,3\r\nd,4\r\ne,5\r\n"));
     try {
+        const test::FailingWrites failing(QStringLiteral("BEFORE INSERT ON DPT0 WHEN NEW.Value_00 = 'd'"));
         ImportUploadCSV("DPT0");
         QFAIL("the load did not fail");
     } catch (const DataFileError& e) {

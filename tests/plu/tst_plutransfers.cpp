@@ -76,6 +76,7 @@ class tst_PluTransfers : public QObject {
     bool m_cancel = false;
     QStringList m_requests;
     QString m_reviewed; // the RC_25 numbers the review saw
+    ReceivedCopyResult m_copied;
 
     // The transfer window: the send options (their OK builds the marked records), the files written, one session.
     std::optional<TransferOutcome> transfer(const TransferRequest& request, bool options)
@@ -124,7 +125,8 @@ private slots:
             for (gRsReceived.moveFirst(); !gRsReceived.eof(); gRsReceived.moveNext())
                 m_reviewed += gRsReceived.textValue(QStringLiteral("PLU_No")) + QLatin1Char(' ');
             gDBConnection.exec(QStringLiteral("UPDATE RC_25 SET Is_Selected=1"));
-            CopyReceivedPLUs(gRsReceived.rowids(), {.store = QStringLiteral("1"), .mainGroup = QStringLiteral("12")});
+            m_copied = CopyReceivedPLUs(gRsReceived.rowids(),
+                                        {.store = QStringLiteral("1"), .mainGroup = QStringLiteral("12")});
             gRsReceived.close();
         };
     }
@@ -240,6 +242,27 @@ private slots:
         QCOMPARE(rowCount(QStringLiteral("RC_25")), 0);
         QCOMPARE(pluRows(QStringLiteral("Is_Selected")), QLatin1String(row.rows));
         QCOMPARE(marked() + QLatin1Char('|') + marked(2), QLatin1String(row.marks));
+    }
+
+    // A PLU of the inherited bar format comes back to the scale with the EAN data it was fetched with: store 1's
+    // format 3 holds four item digits, which the fetch alone cannot know. One whose digits that format does not hold
+    // is named.
+    void fetchCopySendKeepsTheEanData()
+    {
+        const QByteArray sent = scalePluLines(QStringLiteral("21 22"))
+                                    .replace("21,,1,0,0,0,990,0000000000000,3,", "21,,1,0,0,0,990,2100345600000,255,")
+                                    .replace("22,,1,0,0,0,990,0000000000000,3,", "22,,1,0,0,0,990,2112345678900,255,");
+        QVERIFY(writeFile(m_server.filePath(pluDataFileName()), sent));
+        QVERIFY(FetchPLUs(m_host, m_seams));
+        QCOMPARE(pluRows(QStringLiteral("PLU_EANItemCode")), QStringLiteral("21:3456 22:3456"));
+        QCOMPARE(
+            m_copied.itemCodeChanged.namedText(),
+            QStringLiteral("22: PLU_EANData \"123456789000\" a send gives the scale the item-code data 00345600000"));
+        gDBConnection.exec(QStringLiteral("UPDATE KVB_25 SET Is_Selected=1 WHERE PLU_No=21"));
+        QVERIFY(m_server.clear());
+        QVERIFY(SendMarkedPLUs(m_host, m_seams));
+        const QByteArray onScale = test::readFile(m_server.filePath(pluDataFileName()));
+        QCOMPARE(onScale.split(',').value(7), QByteArray("2100345600000"));
     }
 };
 

@@ -15,6 +15,7 @@
 #include "plu/ui/PluListView.h"
 #include "plu/ui/PluPanel.h"
 #include "state/PluEditorState.h"
+#include "state/ProgramFolder.h"
 #include "state/SettingsState.h"
 #include "state/StoreTreeState.h"
 #include "support/DataRows.h"
@@ -466,7 +467,8 @@ private slots:
                  QStringLiteral("1:") + QLatin1String(row.stored));
     }
 
-    // A language switch with PLUs listed and no current row has nothing to show again, and says nothing.
+    // A language switch with PLUs listed and no current row has nothing to show again, and says nothing. A switch to
+    // a group the parameter file lacks says so, and the editor keeps the built-in bar formats.
     void languageWithoutCurrentRow()
     {
         numbered(2);
@@ -475,6 +477,15 @@ private slots:
         w->ChangeLanguage(1);
         w->ChangeLanguage(0);
         QVERIFY(m_messages.isEmpty());
+        const QString parameters = programPath(QLatin1String(paths::ParameterFile));
+        const QByteArray shipped = readFile(parameters);
+        const auto restore = qScopeGuard([&] { writeFile(parameters, shipped); });
+        QVERIFY(writeFile(parameters, QByteArray(shipped).replace("<Other>", "<Others>")));
+        w->ChangeLanguage(2);
+        QCOMPARE(m_messages.size(), 1);
+        QCOMPARE(m_messages[0].key, QStringLiteral("langFileErr"));
+        QCOMPARE(find<QComboBox>(w, QStringLiteral("combBarcodeFormat"))->itemText(0), QStringLiteral("-- Inherited"));
+        w->ChangeLanguage(0);
     }
 
     // What the captions give (tst_plueditorsetup) reaches the editor's controls: a caption, the lists at their first

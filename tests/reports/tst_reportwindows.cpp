@@ -289,15 +289,15 @@ private slots:
         closeTool(w);
     }
 
-    // The table is emptied before every fetch; a failed one leaves it empty, a file that fails at its third line
-    // leaves the two lines before; the question comes all the same.
+    // The table is emptied before every fetch; a failed one leaves it empty, a file whose third line the database
+    // refuses leaves the two lines before; the question comes all the same.
     void failedFetch_data()
     {
         QTest::addColumn<QByteArray>("file"); // on the scale; none when empty
         QTest::addColumn<int>("rows");
         QTest::addColumn<int>("answer");
         QTest::newRow("the file is missing on the scale") << QByteArray() << 0 << int(ui::MsgNo);
-        QTest::newRow("the third line fails") << QByteArray("1,1\r\n2,2\r\n3,x\r\n4,4\r\n") << 2 << int(ui::MsgYes);
+        QTest::newRow("the third line fails") << QByteArray("1,1\r\n2,2\r\n3,3\r\n4,4\r\n") << 2 << int(ui::MsgYes);
     }
 
     void failedFetch()
@@ -308,6 +308,7 @@ private slots:
         if (!file.isEmpty())
             QVERIFY(test::writeFile(m_server.filePath(QStringLiteral("DPT0UALL.csv")), file));
         gDBConnection.exec(QStringLiteral("INSERT INTO DPT0 (Value_00) VALUES ('stale')"));
+        const test::FailingWrites failing(QStringLiteral("BEFORE INSERT ON DPT0 WHEN NEW.Value_00 = '3'"));
         auto* w = ui::windows().openTool<frmExportReportData>(QStringLiteral("Export report"));
         m_answer[QStringLiteral("exportreport")] = answer;
         TransferAnswer transfer;

@@ -97,6 +97,7 @@ struct Tables {
 // A language or parameter file damaged as a copy, an editor or a disk can leave it.
 struct DamagedFile {
     const char* file = "ini/language.ini";
+    const char* as = nullptr; // the name it is written under; nullptr: `file`
     QByteArray (*damage)(const QByteArray& shipped) = [](const QByteArray& shipped) { return shipped; };
     QStringList said = {};     // by textFileProblems, each relative to the program folder
     const char* writeErr = ""; // msgbox's fileWriteErr after loading the Chinese group; empty: not checked
@@ -263,6 +264,8 @@ private slots:
         QTest::newRow("UTF-16") << DamagedFile{.damage = [](const QByteArray& b) { const QString t = text::decode(b, text::Encoding::Gb18030); return QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char*>(t.utf16()), t.size() * 2); }, .said = {"ini/language.ini"}};
         QTest::newRow("random bytes") << DamagedFile{.file = "ini/ParameterPLU.ini", .damage = [](const QByteArray&) { QByteArray b(4096, 0); QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(b.data()), b.size() / 4); return b; }, .said = {"ini/ParameterPLU.ini"}};
         QTest::newRow("a group missing") << DamagedFile{.file = "ini/ParameterPLU.ini", .damage = [](const QByteArray& b) { return QByteArray(b).replace("<Other>", "<Others>"); }, .said = {"ini/ParameterPLU.ini: <Other>"}};
+        QTest::newRow("byte-order mark, 4 million empty lines, CR alone") << DamagedFile{.damage = [](const QByteArray& b) { return "\xEF\xBB\xBF" + QByteArray(4'000'000, '\r') + QByteArray(b).replace("\r\n", "\r"); }, .writeErr = "无法写入文件："};
+        QTest::newRow("a name in another case") << DamagedFile{.as = "ini/Language.INI", .writeErr = "无法写入文件："};
         // clang-format on
     }
     void damagedFiles()
@@ -272,9 +275,10 @@ private slots:
         QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("ini"))));
         for (const char* file : {"ini/language.ini", "ini/ParameterPLU.ini"}) {
             const QByteArray shipped = readAll(DataDir + QLatin1Char('/') + QLatin1String(file));
-            QFile out(folder.filePath(QLatin1String(file)));
+            const bool damaged = qstrcmp(file, row.file) == 0;
+            QFile out(folder.filePath(QLatin1String(damaged && row.as ? row.as : file)));
             QVERIFY(out.open(QIODevice::WriteOnly));
-            out.write(qstrcmp(file, row.file) == 0 ? row.damage(shipped) : shipped);
+            out.write(damaged ? row.damage(shipped) : shipped);
         }
         setProgramFolder(folder.path());
         const auto restore = qScopeGuard([] { setProgramFolder(DataDir); });
@@ -288,6 +292,12 @@ private slots:
         if (*row.writeErr)
             QCOMPARE(gLangMsg.text(QStringLiteral("fileWriteErr")), QString::fromUtf8(row.writeErr));
         QVERIFY(gLangMsg.contains(QStringLiteral("langFileErr")));
+        // The parameters of a group the file cannot give are the built-in ones: a new PLU inherits its bar format.
+        for (const TextCollectionSource& source : textCollectionSources())
+            if (source.collection == &gParEANDisp || source.collection == &gParEANEdit)
+                loadTextCollection(source, QStringLiteral("Other"));
+        QCOMPARE(gParEANDisp.text(QStringLiteral("REF")), QStringLiteral("-- Inherited"));
+        QCOMPARE(gParEANEdit.count(), 20);
     }
 
     void missingKeyAndSectionDoNotStop()

@@ -75,6 +75,7 @@ private slots:
         QTest::newRow("sign code 7 is a comma, language 2") << QByteArray(" 2 \r\n 2 \r\n 7 \r\n 3 \r\n 0 \r\n 0 \r\n 3 \r\n 0 \r\nx\r\n") << "2|Other|2|,|3|0|0|RMB|3|0|";
         QTest::newRow("language 3 leaves the group name empty") << QByteArray(" 3 \r\n 2 \r\n 1 \r\n 3 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\nx\r\n") << "3||2|,|3|0|0|RMB|0|0|";
         QTest::newRow("price unit 5 reads no extra line") << QByteArray(" 0 \r\n 2 \r\n 0 \r\n 3 \r\n 0 \r\n 5 \r\n 6 \r\n 1 \r\nTop\r\n") << "0|Standard|2|.|3|0|5||6|1|Top";
+        QTest::newRow("byte-order mark, lines ended by CR alone") << QByteArray("\xEF\xBB\xBF 1 \r 2 \r 0 \r 3 \r 4 \r 2 \r123\r 5 \r 1 \rRoot\r") << "1|Chinese|2|.|3|4|2|123|5|1|Root";
         QTest::newRow("no final line end") << QByteArray(" 0 \r\n 2 \r\n 0 \r\n 3 \r\n 0 \r\n 0 \r\n 0 \r\n 1 \r\nTop") << "0|Standard|2|.|3|0|0|RMB|0|1|Top";
         // clang-format on
     }

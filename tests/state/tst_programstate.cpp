@@ -10,6 +10,8 @@
 #include "state/SharedData.h"
 #include "transfer/TransferSession.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -83,6 +85,31 @@ private slots:
         QCOMPARE(gRsWork.intValue(QStringLiteral("Id")), qint64(1));
         resetProgramState();
         QCOMPARE(gResetRuns, 2);
+    }
+
+    // A program folder copied from a system that ignores case: each part of a path is found whatever its case; the
+    // exact spelling comes first; a missing part keeps the spelling asked for, or that of the sets an exit left
+    // beside it.
+    void pathsWhateverTheirCase()
+    {
+        QTemporaryDir dir;
+        for (const char* made :
+             {"accessdata/tempplu.txt", "INI/Language.INI", "Database/abc.txt", "database/x", "Temp/", "dumps.old/a"}) {
+            const QString path = dir.filePath(QLatin1String(made));
+            QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+            if (!path.endsWith(QLatin1Char('/')))
+                QVERIFY(QFile(path).open(QIODevice::WriteOnly));
+        }
+        setProgramFolder(dir.path());
+        const QList<std::pair<const char*, const char*>> found{{"AccessData/TEMPPLU.txt", "accessdata/tempplu.txt"},
+                                                               {"ini/language.ini", "INI/Language.INI"},
+                                                               {"Database/abc.txt", "Database/abc.txt"},
+                                                               {"temp/PLU0UALL.csv", "Temp/PLU0UALL.csv"},
+                                                               {"ini/setting.cfg", "INI/setting.cfg"},
+                                                               {"Dumps", "dumps"}};
+        for (const auto& [asked, path] : found)
+            QCOMPARE(programPath(QLatin1String(asked)), dir.filePath(QLatin1String(path)));
+        resetProgramState();
     }
 };
 

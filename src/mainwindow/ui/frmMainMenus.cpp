@@ -106,8 +106,9 @@ void frmMain::ChangeLanguage(qint16 index)
         settings.gLanguageName = name;
     DoEvents();
     const QList<TextCollectionSource>& sources = textCollectionSources();
+    const TextFiles files; // each file read once
     for (qsizetype i = 0; i < sources.size(); ++i) {
-        loadTextCollection(sources[i], settings.gLanguageName);
+        files.load(sources[i], settings.gLanguageName);
         if (i == 0)
             DoEvents();
     }
@@ -119,6 +120,10 @@ void frmMain::ChangeLanguage(qint16 index)
         plu::ShowPLUInTab(this, panel.MSHFlexGridPLU->currentRow());
     if (gStoreTree().gTreeViewMode == 1)
         panel.SSTabPLU->hide();
+    // The group is read here as at the start: a file that lacks it is said here too.
+    if (const QStringList problems = files.problems({settings.gLanguageName}); !problems.isEmpty())
+        ui::msgBox(langMsg(QStringLiteral("langFileErr"), problems.join(QLatin1Char('\n'))), ui::MsgIcon::Exclamation,
+                   ui::MsgButtons::Ok, this);
 }
 
 QString frmMain::helpFilePath(qint16 languageIndex)

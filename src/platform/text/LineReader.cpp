@@ -24,18 +24,35 @@ bool LineReader::open(QString* reason)
 bool LineReader::next(QByteArray* line, bool* tooLong)
 {
     line->resize(0);
+    if (tooLong)
+        *tooLong = false;
+    // The end of the last line began with a CR: more CRs and then an LF are the same end (a CR LF written through a
+    // second CR LF translation); CRs that no LF follows each end an empty line.
+    while (m_afterCr) {
+        if (m_pos >= m_block.size() && !fill())
+            break;
+        const char c = m_block[m_pos];
+        if (c == '\r') {
+            ++m_moreCrs;
+            ++m_pos;
+            continue;
+        }
+        if (c == '\n') {
+            m_moreCrs = 0;
+            ++m_pos;
+        }
+        m_afterCr = false;
+    }
+    if (m_moreCrs > 0) {
+        --m_moreCrs;
+        return m_failure.isEmpty();
+    }
+    m_afterCr = false;
     bool longer = false;
     bool any = false;
     for (;;) {
         if (m_pos >= m_block.size() && !fill())
             break;
-        if (m_skipLf) {
-            m_skipLf = false;
-            if (m_block[m_pos] == '\n') {
-                ++m_pos;
-                continue;
-            }
-        }
         any = true;
         const char* d = m_block.constData() + m_pos;
         const qsizetype n = m_block.size() - m_pos;
@@ -52,7 +69,7 @@ bool LineReader::next(QByteArray* line, bool* tooLong)
         }
         m_pos += i;
         if (m_pos < m_block.size()) {
-            m_skipLf = m_block[m_pos] == '\r';
+            m_afterCr = m_block[m_pos] == '\r';
             ++m_pos;
             break;
         }

@@ -9,8 +9,9 @@
 
 namespace quorvane::text {
 
-// The one reader of the text files the program loads (a fetched PLU file, a fetched report, the PLU import): a line
-// ends at CR LF, at LF or at a lone CR, whatever wrote the file; a final line end adds no line; a UTF-8 byte-order
+// The one reader of the text files the program loads (a fetched PLU file, a fetched report, the PLU import, the
+// settings, language, parameter and preset-key files): a line ends at CR LF, at LF or at a lone CR, whatever wrote
+// the file, and CRs before an LF belong to that one end (CR CR LF); a final line end adds no line; a UTF-8 byte-order
 // mark at the start is dropped. Lines come back as the file's bytes without their end. The file is read in blocks,
 // so a line of any length costs no more memory than the longest line kept.
 class LineReader {
@@ -37,7 +38,8 @@ private:
     QByteArray m_block;
     qsizetype m_pos = 0;
     bool m_started = false;
-    bool m_skipLf = false; // the last line ended at a CR: an LF right after it belongs to that line end
+    bool m_afterCr = false;  // the last line ended at a CR: CRs and an LF right after it belong to that line end
+    qsizetype m_moreCrs = 0; // CRs after that one that no LF followed: each ends an empty line
     QString m_failure;
 };
 

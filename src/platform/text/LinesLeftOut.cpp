@@ -33,6 +33,11 @@ QString morePiecesThanFields(qsizetype pieces, qsizetype fields)
     return QStringLiteral("%1 pieces, more than the %2 fields").arg(pieces).arg(fields);
 }
 
+QString longerThanAnyLine(qsizetype longest)
+{
+    return QStringLiteral("longer than %1 bytes, the most a line of the file can hold").arg(longest);
+}
+
 QStringList namedLinesText(const QList<LineLeftOut>& named, qint64 total)
 {
     QStringList lines;

@@ -37,6 +37,10 @@ struct LinesLeftOut {
 // is never cut to its fields without a word: it is most likely two lines run together.
 QString morePiecesThanFields(qsizetype pieces, qsizetype fields);
 
+// Why a line longer than any valid line of its file is left out, unread: "longer than 1607 bytes, the most a line of
+// the file can hold".
+QString longerThanAnyLine(qsizetype longest);
+
 // The named lines for a message, one a line: "12: PLU_No \"-5\" outside 1 to 999999", or "12: <reason>" without a
 // field; then "(+N)" when `total` counts N lines more than are named.
 QStringList namedLinesText(const QList<LineLeftOut>& named, qint64 total);

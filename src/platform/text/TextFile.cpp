@@ -1,5 +1,6 @@
 #include "platform/text/TextFile.h"
 
+#include "platform/text/LineReader.h"
 #include "platform/text/Paths.h"
 
 #include <QFile>
@@ -108,10 +109,17 @@ QString blankControls(QString text)
 
 bool readLines(const QString& path, Encoding encoding, QStringList* lines, QString* error)
 {
-    QByteArray bytes;
-    if (!readFile(path, &bytes, error))
+    QList<QByteArray> raw;
+    if (!readFileLines(path, &raw, error))
         return false;
-    *lines = splitLines(decode(bytes, encoding));
+    // Line by line: neither code page uses CR or LF inside a character, and no line lends a byte to the next.
+    Decoder decoder(encoding);
+    lines->clear();
+    lines->reserve(raw.size());
+    for (const QByteArray& line : std::as_const(raw)) {
+        *lines << (line.isEmpty() ? QString() : decoder.decode(line));
+        decoder.resetState();
+    }
     return true;
 }
 

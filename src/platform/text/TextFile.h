@@ -39,7 +39,8 @@ QString controlCharacterRefusal(QStringView text);
 // as written.
 QString blankControls(QString text);
 
-// Reads a whole text file as lines. False, with a message, when it cannot be read.
+// Reads a whole text file as lines, as LineReader splits them (a byte-order mark dropped; CR LF, LF or CR). False,
+// with a message, when it cannot be read.
 bool readLines(const QString& path, Encoding encoding, QStringList* lines, QString* error = nullptr);
 
 // Writes every line followed by CR LF, replacing the file as a whole: a failure leaves the old file intact.

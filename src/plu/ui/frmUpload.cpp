@@ -461,7 +461,10 @@ void frmUpload::cmdTransfer_Click()
     if (ran && copied.refused.count > 0)
         msgBox(langMsg(QStringLiteral("upPluRefused"), copied.refused.namedText()), MsgIcon::Exclamation,
                MsgButtons::Ok, this);
-    else if (ran)
+    if (ran && copied.itemCodeChanged.count > 0)
+        msgBox(langMsg(QStringLiteral("upItemCodeChanged"), copied.itemCodeChanged.namedText()), MsgIcon::Exclamation,
+               MsgButtons::Ok, this);
+    if (ran && copied.refused.count == 0 && copied.itemCodeChanged.count == 0)
         msgBox(MsgText{QStringLiteral("upTranOK"), gLangOther.text(QStringLiteral("upTranOK"))}, MsgIcon::None,
                MsgButtons::Ok, this);
     Bar->hide();

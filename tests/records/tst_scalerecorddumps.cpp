@@ -351,6 +351,8 @@ private slots:
             {.name = "PLUs: stray bytes between records", .table = "KVB_25", .bytes = p1 + "\r\n\x1A" + p2 + p3, .applied = "111", .messages = 1, .said = "3 bytes at byte 32 begin no record."},
             {.name = "departments: stray bytes between records", .bytes = d1 + "\r\n\x1A" + d2 + d3, .applied = "111", .messages = 1, .said = "3 bytes at byte 22 begin no record."},
             {.name = "texts: length 1 less", .table = "KVB_3A", .bytes = t1 + said(t2, 15) + t3, .applied = "101", .messages = 1, .said = "No 2 (record 2 (at byte 10) says it is 15 bytes long)."},
+            {.name = "texts: the last record missing", .table = "KVB_3A", .bytes = t1 + t2, .applied = "110", .messages = 1, .said = "1 rows of KVB_3A keep no scale record, since tempingfilekvb.txt holds none of theirs: No 3."},
+            {.name = "preset keys: a damaged record", .table = "KVB_41", .bytes = presetKey(1) + said(presetKey(2), 12) + presetKey(3), .applied = "101", .messages = 1, .said = "Number 2 of PSK_Layout 0 at Scale_IP  (record 2 (at byte 11) says it is 12 bytes long)."},
         });
         // clang-format on
     }
@@ -359,6 +361,7 @@ private slots:
         QFETCH(ReloadRow, row);
         const QString keyField = row.table == "KVB_25" ? "PLU_No"
             : row.table == "KVB_20"                    ? "DP_No"
+            : row.table == "KVB_41"                    ? "Number"
                                                        : otherRecordKeyField(row.table);
         for (int key : row.keys)
             addRow(row.table, {{keyField, key}});

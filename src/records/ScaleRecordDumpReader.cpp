@@ -36,9 +36,28 @@ QList<qint64> rowKeys(const QString& table, const QString& keyField)
     return keys;
 }
 
+// " tempplukvb.txt is missing." where it is.
+QString missing(const DumpFile& d, bool fileExists)
+{
+    return fileExists ? QString() : QStringLiteral(" %1 is missing.").arg(QLatin1String(d.file));
+}
+
+// How a row of the work recordset is named: by its key, or in the preset keys, which have none, by the key's scale,
+// layout and number.
+QString rowName(const QString& keyField)
+{
+    if (!keyField.isEmpty())
+        return QStringLiteral("%1 %2").arg(keyField, gRsWork.textValue(keyField));
+    return QStringLiteral("Number %1 of PSK_Layout %2 at Scale_IP %3")
+        .arg(gRsWork.textValue(QStringLiteral("Number")), gRsWork.textValue(QStringLiteral("PSK_Layout")),
+             gRsWork.textValue(QStringLiteral("Scale_IP")));
+}
+
 // True when every record of the file went to its row. A row without its own record is named, but for one after
-// the last row that got one, as the exit leaves the rows from one it could build no record for.
-bool loadTable(const DumpFile& d, const QByteArray& data, QStringList* messages)
+// the last row that got one, as the exit leaves the rows from one it could build no record for; their own values
+// give them their records again at the next exit. A text's lines live in its record alone, so a text without its
+// record is named wherever it stands.
+bool loadTable(const DumpFile& d, const QByteArray& data, bool fileExists, QStringList* messages)
 {
     const QString table = QLatin1String(d.table);
     const QString keyField = codecOf(table, {}).keyField; // none: records go by position alone
@@ -48,8 +67,8 @@ bool loadTable(const DumpFile& d, const QByteArray& data, QStringList* messages)
     for (qsizetype row = 0; !gRsWork.eof(); gRsWork.moveNext(), ++row) {
         const QByteArray record = records.recordOf(row);
         if (record.isEmpty()) {
-            if (!records.beyondTheRecords(row))
-                without << named(QStringLiteral("%1 %2").arg(keyField, gRsWork.textValue(keyField)), records.why(row));
+            if (!records.beyondTheRecords(row) || isTextTable(d))
+                without << named(rowName(keyField), records.why(row));
             continue;
         }
         gRsWork.setValue(QStringLiteral("KVBBinData"), record);
@@ -60,9 +79,10 @@ bool loadTable(const DumpFile& d, const QByteArray& data, QStringList* messages)
     gRsWork.close();
     records.report(messages);
     if (!without.isEmpty())
-        messages->append(QStringLiteral("%1 rows of %2 keep no scale record, since %3 holds none of theirs: %4.")
-                             .arg(without.size())
-                             .arg(QLatin1String(d.table), QLatin1String(d.file), listed(without)));
+        messages->append(
+            QStringLiteral("%1 rows of %2 keep no scale record, since %3 holds none of theirs: %4.%5")
+                .arg(without.size())
+                .arg(QLatin1String(d.table), QLatin1String(d.file), listed(without), missing(d, fileExists)));
     return records.allApplied() && without.isEmpty();
 }
 
@@ -152,11 +172,9 @@ bool loadPlus(const DumpFile& d, const QByteArray& data, bool fileExists, const 
         messages->append(
             QStringLiteral("%1 PLU %2.").arg(gLangMsg.text(QStringLiteral("pluRowsDoubled")), listed(leftOut)));
     if (!notRestored.isEmpty())
-        messages->append(
-            QStringLiteral("The values of %1 PLUs were not restored from their scale records: PLU %2.%3")
-                .arg(notRestored.size())
-                .arg(listed(notRestored),
-                     fileExists ? QString() : QStringLiteral(" %1 is missing.").arg(QLatin1String(d.file))));
+        messages->append(QStringLiteral("The values of %1 PLUs were not restored from their scale records: PLU %2.%3")
+                             .arg(notRestored.size())
+                             .arg(listed(notRestored), missing(d, fileExists)));
     return records.allApplied() && notRestored.isEmpty() && leftOut.isEmpty();
 }
 
@@ -187,8 +205,8 @@ bool LoadBinDataFromFiles(const QString& folder, QStringList* messages, QString*
             }
             if (isPluTable(d))
                 whole = loadPlus(d, data, exists, heldPlus, &said, pump) && whole;
-            else if (!data.isEmpty())
-                whole = loadTable(d, data, &said) && whole;
+            else if (!data.isEmpty() || isTextTable(d))
+                whole = loadTable(d, data, exists, &said) && whole;
             if (!whole && tablesNotApplied)
                 tablesNotApplied->append(QLatin1String(d.table));
         }

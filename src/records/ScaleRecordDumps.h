@@ -54,11 +54,11 @@ struct HeldPluRows {
 // of the text dump and those of its record; the rows the table holds are not touched. In a table whose records carry
 // their rows' keys (all but the preset keys, which go by position), a record goes to a row of its key, near its
 // place: records swapped, missing, doubled, renumbered or damaged cost no row but their own. A record whose length
-// is wrong is stepped over up to the next place at which a record of a row begins. A held PLU row that repeats the
-// store and number of another and has no record of its own is left out. Records that go to no row, rows left
-// without their record and PLUs not restored or left out are said, each kind in one message. The tables of which
-// some record was not applied are added to `tablesNotApplied`. False with an error on a database failure (nothing
-// loaded).
+// is wrong is cut where the next row's record begins, and bytes between two records that begin none cost no record.
+// A held PLU row that repeats the store and number of another and has no record of its own is left out. Records
+// that go to no row, rows left without their record (a text wherever it stands, since its lines live in its record
+// alone) and PLUs not restored or left out are said, each kind in one message. The tables of which some record was
+// not applied are added to `tablesNotApplied`. False with an error on a database failure (nothing loaded).
 bool LoadBinDataFromFiles(const QString& folder, QStringList* messages, QString* error,
                           QStringList* tablesNotApplied = nullptr, const HeldPluRows* heldPlus = nullptr);
 

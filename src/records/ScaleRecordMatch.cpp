@@ -2,165 +2,233 @@
 
 #include "records/PackedBcd.h"
 #include "records/PluRecord.h"
+#include "records/TextBlock.h"
 
 #include <QSet>
+
+#include <array>
 
 namespace quorvane::records::dumps {
 
 namespace {
 
-int largestRecord(const DumpFile& d) { return isPluTable(d) ? kPluMaxSize : 0xFFFF; }
-
-// Splits a dump file into its records, never reading past the file. A record of fixed size is taken by its size.
-// One of variable length is taken by the length it carries, where a record can begin after it: one whose key is
-// a row's and that is followed by the end or a header that fits, or from which the file reads on as whole
-// records. Where none can, its length is wrong: the file is read on from the next place at which a record of a
-// row begins, and of the bytes before it, the records that end where a record of a row begins are whole. A
-// record whose key is not packed decimal is stepped over by its length. So one damaged record costs its own
-// row alone.
+// Splits a dump file into its records, never reading past the file. The exit writes the records in the rows'
+// order, so the rows' keys say where records begin: where a record carrying the key of the row expected there (or
+// of one near it) begins, and the record after it begins where its length says. A record is taken by its length
+// (by its size in a table of fixed size) where that leads to the next row's record, or where no record begins
+// within it; one whose length points past a place at which a record begins is cut there and named, and so is a text
+// whose lines run on past its length to such a place. Bytes that begin no record, up to the next record, are a
+// piece of their own that goes to no row. So a changed length or key, or stray bytes, cost one record at most.
+// Without the keys (a table matched by position) a record begins wherever a header says the table's size.
 class RecordSplitter {
 public:
     RecordSplitter(const DumpFile& d, const QByteArray& data, const RowKeys* keys)
         : m_d(d)
         , m_data(data)
+        , m_bytes(reinterpret_cast<const uchar*>(data.constData()))
+        , m_end(data.size())
         , m_keys(keys)
-        , m_smallest(isPluTable(d) ? kPluFixedSize : smallestRecord(d))
+        , m_smallest(d.recordSize        ? d.recordSize
+                         : isPluTable(d) ? kPluFixedSize
+                                         : smallestRecord(d))
+        , m_largest(d.recordSize        ? d.recordSize
+                        : isPluTable(d) ? kPluMaxSize
+                                        : 0xFFFF)
     {
     }
 
     std::vector<FoundRecord> split()
     {
-        const qint64 end = m_data.size();
-        for (qint64 pos = 0; pos < end;) {
-            if (m_d.recordSize) {
-                pos = takeFixed(pos);
-                continue;
-            }
-            if (const std::optional<int> length = fits(pos); length && canBegin(pos + *length)) {
-                take(pos, *length);
-                pos += *length;
-                continue;
-            }
-            const qint64 next = readsOnFrom(pos);
-            // What ends where a record of a row begins is whole; the rest up to `next` is one damaged record.
-            for (std::optional<int> length = fits(pos);
-                 pos < next && length && pos + *length <= next && (pos + *length == next || ofRow(pos + *length));
-                 length = fits(pos)) {
-                take(pos, *length);
-                pos += *length;
-            }
-            if (pos < next) {
-                take(pos, int(next - pos), damageAt(pos, next));
-                pos = next;
-            }
-        }
+        m_found.reserve(m_keys ? size_t(m_keys->size()) : 0);
+        for (qint64 pos = 0; pos < m_end;)
+            pos = takeAt(pos);
         return std::move(m_found);
     }
 
 private:
-    qint64 takeFixed(qint64 pos)
+    static constexpr qsizetype kNear = 8; // rows a record may stand from its row's place: swaps, gaps
+    static constexpr qint64 kNoKey = -1;
+
+    // The length in bytes 4-5 of the header at `pos`; -1 where the file ends inside the header.
+    int saidLength(qint64 pos) const
     {
-        const int size = m_d.recordSize;
-        if (pos + size > m_data.size()) {
-            take(pos, int(m_data.size() - pos),
-                 QStringLiteral("the file ends inside %1 of %2 bytes").arg(where(pos)).arg(size));
-            return m_data.size();
-        }
-        const auto header = KvbRecordHeader::read(m_data, int(pos));
-        take(pos, size,
-             header->length == size
-                 ? QString()
-                 : QStringLiteral("%1 says it is %2 bytes long").arg(where(pos)).arg(header->length));
-        return pos + size;
+        return pos + KvbRecordHeader::Size <= m_end ? (m_bytes[pos + 4] << 8) | m_bytes[pos + 5] : -1;
     }
 
-    void take(qint64 pos, int length, const QString& damage = QString())
+    // The length the header at `pos` says, where the table has records of it; 0 where not. It may run past the
+    // end of the file.
+    int lengthAt(qint64 pos) const
     {
-        FoundRecord r{pos, length, int(m_found.size()) + 1, std::nullopt, damage};
-        if (pos + 4 <= m_data.size())
-            if (const auto key = ReadPackedBcd(m_data, int(pos), 4))
-                r.key = qint64(*key);
-        m_found.push_back(std::move(r));
+        const int length = saidLength(pos);
+        return length >= m_smallest && length <= m_largest ? length : 0;
     }
 
-    QString where(qint64 pos) const
+    // The packed-decimal key in bytes 0-3 at `pos`; kNoKey outside the file or for a nibble above 9. Read at every
+    // place a record may begin, so a byte's two digits come from a table.
+    qint64 keyAt(qint64 pos) const
     {
-        return QStringLiteral("record %1 (at byte %2)").arg(m_found.size() + 1).arg(pos);
+        static constexpr auto kDigits = [] {
+            std::array<qint8, 256> digits{};
+            for (int b = 0; b < 256; ++b)
+                digits[size_t(b)] = qint8((b >> 4) > 9 || (b & 0x0F) > 9 ? -1 : (b >> 4) * 10 + (b & 0x0F));
+            return digits;
+        }();
+        if (pos + 4 > m_end)
+            return kNoKey;
+        const uchar* p = m_bytes + pos;
+        const int d0 = kDigits[p[0]], d1 = kDigits[p[1]], d2 = kDigits[p[2]], d3 = kDigits[p[3]];
+        if ((d0 | d1 | d2 | d3) < 0)
+            return kNoKey;
+        return ((qint64(d0) * 100 + d1) * 100 + d2) * 100 + d3;
     }
 
-    // The length of a record that can stand at `pos`: a header whose length is one of the table's and fits the file.
-    std::optional<int> fits(qint64 pos) const
+    // The row within `reach` of `expected` that holds the key, the nearest first; -1 for none.
+    qsizetype rowNear(qint64 key, qsizetype expected, qsizetype reach = kNear) const
     {
-        const auto header = KvbRecordHeader::read(m_data, int(pos));
-        if (!header || header->length < m_smallest || header->length > largestRecord(m_d)
-            || pos + header->length > m_data.size())
-            return std::nullopt;
-        return header->length;
+        if (!m_keys)
+            return expected;
+        if (key == kNoKey)
+            return -1;
+        for (qsizetype d = 0; d <= reach; ++d)
+            for (const qsizetype row : {expected + d, expected - d})
+                if (row >= 0 && row < m_keys->size() && m_keys->at(row) == key)
+                    return row;
+        return -1;
     }
 
-    // A header whose key is a row's; the record after the one taken so far is looked for at the same row first.
-    bool ofRow(qint64 pos) const
+    // The row that holds the key nearest to `expected`, wherever it stands; -1 for none.
+    qsizetype rowAnywhere(qint64 key, qsizetype expected) const
     {
-        if (!m_keys || pos + KvbRecordHeader::Size > m_data.size())
-            return false;
-        const auto key = ReadPackedBcd(m_data, int(pos), 4);
-        return key && m_keys->contains(qint64(*key), qsizetype(m_found.size()) + 1);
+        if (!m_keys || key == kNoKey)
+            return -1;
+        qsizetype best = -1;
+        const auto [first, last] = m_keys->rowsOf(key);
+        for (auto e = first; e != last; ++e)
+            if (best < 0 || std::abs(e->second - expected) < std::abs(best - expected))
+                best = e->second;
+        return best;
     }
 
-    // Whether the file reads on as whole records from `pos`: to its end, or for three records.
-    bool readsOn(qint64 pos) const
+    // Whether a record of a row within `reach` of `expected` begins at `pos`, and the record after it where its
+    // length says (or the file ends inside it). True at the end of the file.
+    bool startsAt(qint64 pos, qsizetype expected, qsizetype reach = kNear) const
     {
-        for (int n = 0; n < 3; ++n) {
-            if (pos == m_data.size())
-                return true;
-            const std::optional<int> length = fits(pos);
-            if (!length)
-                return false;
-            pos += *length;
-        }
-        return true;
-    }
-
-    // A header cut by the end of the file is left to the record there to report.
-    bool canBegin(qint64 pos) const
-    {
-        if (pos + KvbRecordHeader::Size > m_data.size())
+        if (pos == m_end)
             return true;
-        const std::optional<int> length = fits(pos);
-        if (!length)
+        const int length = lengthAt(pos);
+        const qsizetype row = length ? rowNear(keyAt(pos), expected, reach) : -1;
+        if (row < 0)
             return false;
-        const qint64 after = pos + *length;
-        return (ofRow(pos) && (after == m_data.size() || fits(after))) || readsOn(pos);
+        const qint64 next = pos + length;
+        return next >= m_end || (lengthAt(next) && rowNear(keyAt(next), row + 1) >= 0);
     }
 
-    // The next place after the record at `pos` at which a record of a row begins; the end of the file when none.
-    qint64 readsOnFrom(qint64 pos) const
+    // The first place in [from, to) at which a record begins; `to` when none does.
+    qint64 nextStart(qint64 from, qint64 to, qsizetype expected) const
     {
-        for (qint64 at = pos + m_smallest; at < m_data.size(); ++at)
-            if (const std::optional<int> length = fits(at);
-                length && (m_keys ? ofRow(at) && (at + *length == m_data.size() || fits(at + *length)) : readsOn(at)))
+        for (qint64 at = from; at < to; ++at)
+            if (startsAt(at, expected))
                 return at;
-        return m_data.size();
+        return to;
     }
 
-    QString damageAt(qint64 pos, qint64 next) const
+    // Takes the record or the bytes at `pos`; where the next begins.
+    qint64 takeAt(qint64 pos)
     {
-        const auto header = KvbRecordHeader::read(m_data, int(pos));
-        if (!header)
-            return QStringLiteral("the file ends inside the header of %1").arg(where(pos));
-        if (pos + header->length > m_data.size() && next == m_data.size())
-            return QStringLiteral("the file ends inside %1 of %2 bytes").arg(where(pos)).arg(header->length);
-        if (header->length < m_smallest || pos + header->length > next)
-            return QStringLiteral("%1 says it is %2 bytes long").arg(where(pos)).arg(header->length);
-        return QStringLiteral("%1 says it is %2 bytes long, but no record begins after it")
-            .arg(where(pos))
-            .arg(header->length);
+        const int length = lengthAt(pos);
+        const int step = m_d.recordSize ? m_d.recordSize : length;
+        const bool fits = step > 0 && pos + step <= m_end;
+        const qint64 key = keyAt(pos);
+        const qsizetype near = rowNear(key, m_next);
+        const qsizetype row = near >= 0 ? near : m_next;
+        if (fits && startsAt(pos + step, row + 1, 0))
+            return takeRecord(pos, step, key, row);
+        if (const qsizetype far = near >= 0 ? -1 : rowAnywhere(key, m_next);
+            far >= 0 && fits && startsAt(pos + step, far + 1, 0))
+            return takeRecord(pos, step, key, far);
+        // Where the next record begins, within this one's length or, without a length that fits, after it.
+        const qint64 to = fits ? pos + step : m_end;
+        const qint64 next = nextStart(pos + (near >= 0 ? m_smallest : 1), to, row + 1);
+        if (fits && next == to) {
+            // Nothing begins within it: it is whole, unless its text runs on to where the next begins.
+            if (const int runs = textRunsTo(pos, step); runs > step && startsAt(pos + runs, row + 1))
+                return takePiece(pos, pos + runs, key, row);
+            return takeRecord(pos, step, key, row);
+        }
+        // Bytes up to the next record that neither carry a row's key nor say a length of the table begin none.
+        if (near < 0 && !length && next < m_end)
+            return takeStray(pos, next);
+        return takePiece(pos, next, key, row);
     }
+
+    qint64 takeRecord(qint64 pos, int length, qint64 key, qsizetype row)
+    {
+        const int says = saidLength(pos);
+        take(pos, length, key,
+             says == length ? QString() : QStringLiteral("%1 says it is %2 bytes long").arg(where(pos)).arg(says));
+        m_next = row + 1;
+        return pos + length;
+    }
+
+    // A record cut where the next begins, or by the end of the file.
+    qint64 takePiece(qint64 pos, qint64 next, qint64 key, qsizetype row)
+    {
+        const int says = saidLength(pos);
+        const int length = m_d.recordSize ? m_d.recordSize : says;
+        QString damage;
+        if (says < 0)
+            damage = QStringLiteral("the file ends inside the header of %1").arg(where(pos));
+        else if (next == m_end && pos + length > m_end)
+            damage = QStringLiteral("the file ends inside %1 of %2 bytes").arg(where(pos)).arg(length);
+        else
+            damage = QStringLiteral("%1 says it is %2 bytes long").arg(where(pos)).arg(says);
+        take(pos, int(next - pos), key, damage);
+        m_next = row + 1;
+        return next;
+    }
+
+    qint64 takeStray(qint64 pos, qint64 next)
+    {
+        m_found.push_back({pos, int(next - pos), 0, std::nullopt,
+                           QStringLiteral("%1 bytes at byte %2 begin no record").arg(next - pos).arg(pos)});
+        return next;
+    }
+
+    // Where a text record whose block runs on past its length ends; 0 when it is no such record.
+    int textRunsTo(qint64 pos, int length) const
+    {
+        if (!isTextTable(m_d) || length <= TextRecordHeadSize)
+            return 0;
+        try {
+            const QByteArrayView record = QByteArrayView(m_data).sliced(pos, qMin<qint64>(m_end - pos, m_largest));
+            return TextRecordHeadSize + textBlockLength(record, TextRecordHeadSize);
+        } catch (const CodecError&) {
+            return 0;
+        }
+    }
+
+    void take(qint64 pos, int length, qint64 key, const QString& damage)
+    {
+        FoundRecord& r = m_found.emplace_back();
+        r.at = pos;
+        r.length = length;
+        r.number = ++m_counted;
+        if (key != kNoKey)
+            r.key = key;
+        r.damage = damage;
+    }
+
+    QString where(qint64 pos) const { return QStringLiteral("record %1 (at byte %2)").arg(m_counted + 1).arg(pos); }
 
     const DumpFile& m_d;
     const QByteArray& m_data;
+    const uchar* m_bytes;
+    const qint64 m_end;
     const RowKeys* m_keys;
-    const int m_smallest;
+    const int m_smallest; // the table's shortest record
+    const int m_largest;
+    qsizetype m_next = 0; // the row whose record is expected next
+    int m_counted = 0;    // records found so far
     std::vector<FoundRecord> m_found;
 };
 
@@ -178,9 +246,9 @@ RecordMatch::RecordMatch(const DumpFile& d, const QByteArray& data, QList<qint64
     if (byKey)
         matchByKey();
     else
-        for (size_t j = 0; j < m_records.size() && qsizetype(j) < m_keys.size(); ++j)
-            if (m_records[j].whole())
-                link(int(j), int(j));
+        for (size_t j = 0; j < m_records.size(); ++j)
+            if (const qsizetype row = m_records[j].number - 1; m_records[j].whole() && row < m_keys.size())
+                link(int(j), int(row));
     explain();
 }
 
@@ -282,7 +350,7 @@ void RecordMatch::explain()
         for (const size_t j : unusedOfKey.values(m_keys.at(row)))
             if (unused.contains(j) && (!found || std::abs(qsizetype(j) - at) < std::abs(qsizetype(*found) - at)))
                 found = j;
-        if (!found && at >= 0 && unused.contains(size_t(at)))
+        if (!found && at >= 0 && unused.contains(size_t(at)) && m_records[size_t(at)].number > 0)
             found = size_t(at);
         if (found) {
             unused.remove(*found);

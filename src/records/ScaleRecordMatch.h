@@ -17,12 +17,13 @@
 // How the reload of a record dump finds each row's own record (ScaleRecordMatch.cpp splits the file into records).
 namespace quorvane::records::dumps {
 
-// A record of a dump file as the reload finds it. One that is not whole (its length is not its table's, or the
-// file does not hold all of it) says why in `damage`; bytes that cannot be read as records count as one.
+// A record of a dump file as the reload finds it. One that is not whole (its length is not its table's, it is cut
+// where the next record begins, or the file does not hold all of it) says why in `damage`; so do bytes that begin no
+// record, which have no number.
 struct FoundRecord {
     qint64 at = 0;
     int length = 0;
-    int number = 0; // counted from 1
+    int number = 0; // counted from 1; 0 for bytes that begin no record
     std::optional<qint64> key;
     QString damage;
 
@@ -39,15 +40,6 @@ public:
 
     qsizetype size() const { return m_keys.size(); }
     qint64 at(qsizetype row) const { return m_keys[row]; }
-
-    // Whether a row holds the key; `near` is where the rows' order puts it.
-    bool contains(qint64 key, qsizetype near) const
-    {
-        if (near >= 0 && near < m_keys.size() && m_keys[near] == key)
-            return true;
-        const auto [first, last] = rowsOf(key);
-        return first != last;
-    }
 
     // The rows holding the key, in stored order.
     std::pair<const Entry*, const Entry*> rowsOf(qint64 key) const

@@ -4,6 +4,7 @@
 #include "records/PackedBcd.h"
 #include "records/PluRecord.h"
 #include "records/ScaleRecordDumps.h"
+#include "records/ScaleRecordMatch.h"
 #include "state/SharedData.h"
 #include "support/CodecTestDb.h"
 #include "support/DataRows.h"
@@ -304,7 +305,14 @@ private slots:
     {
         const QByteArray p1 = minimalPlu(1), p2 = minimalPlu(2), p3 = minimalPlu(3), p9 = minimalPlu(9);
         const QByteArray d1 = department(1, "A"), d2 = department(2, "B"), d3 = department(3, "C");
-        const QByteArray t1 = hex("00000001 000A 00000000");
+        const QByteArray t1 = hex("00000001 000A 00000000"), t2 = hex("00000002 0010 00000000 0103414243 0C"),
+                         t3 = hex("00000003 000A 00000000");
+        const QByteArray tared = hex("00000002 0022 00000000 02000000000000000000000000000000 00000777 00 00 0012");
+        auto said = [](QByteArray record, int length) { // the record saying it is `length` bytes long
+            record[4] = char(length >> 8);
+            record[5] = char(length);
+            return record;
+        };
         // clang-format off
         addDataRows<ReloadRow>({
             {.name = "departments: fewer records than rows", .bytes = d1, .applied = "100"},
@@ -333,6 +341,18 @@ private slots:
             {.name = "PLUs: length 60 in record 2", .table = "KVB_25", .bytes = p1 + QByteArray(p2).replace(4, 2, hex("003C")) + QByteArray(p3).replace(4, 2, hex("0040")) + hex("0020") + QByteArray(30, '\0'), .applied = "101", .messages = 1, .said = "PLU 2 (record 2 (at byte 32) says it is 60 bytes long)."},
             {.name = "PLUs: shorter than its header", .table = "KVB_25", .bytes = p1 + hex("000000"), .applied = "100", .messages = 1, .said = "PLU 2 (the file ends inside the header of record 2 (at byte 32)), 3."},
             {.name = "PLUs: length past the end", .table = "KVB_25", .bytes = p1 + QByteArray(p2).replace(4, 2, hex("0021")), .applied = "100", .messages = 1, .said = "PLU 2 (the file ends inside record 2 (at byte 32) of 33 bytes), 3."},
+            // A length one, two or eight off, or stray bytes, cost the record alone; a record too short for its
+            // fields is taken and fails to decode.
+            {.name = "PLUs: length 1 more", .table = "KVB_25", .bytes = p1 + said(p2, 33) + p3, .applied = "101", .messages = 1, .said = "PLU 2 (record 2 (at byte 32) says it is 33 bytes long)."},
+            {.name = "PLUs: length 2 more", .table = "KVB_25", .bytes = p1 + said(p2, 34) + p3, .applied = "101", .messages = 1, .said = "PLU 2 (record 2 (at byte 32) says it is 34 bytes long)."},
+            {.name = "PLUs: length 8 more", .table = "KVB_25", .bytes = p1 + said(p2, 40) + p3, .applied = "101", .messages = 1, .said = "PLU 2 (record 2 (at byte 32) says it is 40 bytes long)."},
+            {.name = "PLUs: length 1 less", .table = "KVB_25", .bytes = p1 + said(p2, 31) + p3, .applied = "101", .messages = 1, .said = "PLU 2 (record 2 (at byte 32) says it is 31 bytes long)."},
+            {.name = "PLUs: length 2 less, a tare cut", .table = "KVB_25", .bytes = p1 + said(tared, 32) + p3, .applied = "111", .messages = 2, .said = "1 records of KVB_25 that go to no row and were not applied: 2 bytes at byte 64 begin no record."},
+            {.name = "PLUs: stray bytes between records", .table = "KVB_25", .bytes = p1 + "\r\n\x1A" + p2 + p3, .applied = "111", .messages = 1, .said = "3 bytes at byte 32 begin no record."},
+            {.name = "departments: stray bytes between records", .bytes = d1 + "\r\n\x1A" + d2 + d3, .applied = "111", .messages = 1, .said = "3 bytes at byte 22 begin no record."},
+            {.name = "texts: length 1 less", .table = "KVB_3A", .bytes = t1 + said(t2, 15) + t3, .applied = "101", .messages = 1, .said = "No 2 (record 2 (at byte 10) says it is 15 bytes long)."},
+            {.name = "texts: the last record missing", .table = "KVB_3A", .bytes = t1 + t2, .applied = "110", .messages = 1, .said = "1 rows of KVB_3A keep no scale record, since tempingfilekvb.txt holds none of theirs: No 3."},
+            {.name = "preset keys: a damaged record", .table = "KVB_41", .bytes = presetKey(1) + said(presetKey(2), 12) + presetKey(3), .applied = "101", .messages = 1, .said = "Number 2 of PSK_Layout 0 at Scale_IP  (record 2 (at byte 11) says it is 12 bytes long)."},
         });
         // clang-format on
     }
@@ -341,6 +361,7 @@ private slots:
         QFETCH(ReloadRow, row);
         const QString keyField = row.table == "KVB_25" ? "PLU_No"
             : row.table == "KVB_20"                    ? "DP_No"
+            : row.table == "KVB_41"                    ? "Number"
                                                        : otherRecordKeyField(row.table);
         for (int key : row.keys)
             addRow(row.table, {{keyField, key}});
@@ -384,6 +405,68 @@ private slots:
             prices << rowValues("KVB_25", id).value("PLU_UPrice");
         QCOMPARE(prices, (QList<QVariant>{101, 102, 0, 104, 105}));
         QVERIFY(rowValues("KVB_25", rowIds("KVB_25")[2]).value("KVBBinData").isNull());
+    }
+
+    // Every single-byte change of a dump of 1,000 PLUs, its length bytes included, costs one PLU at most and names
+    // it: every other PLU gets its own record back, byte for byte.
+    void oneChangedByteCostsOnePluAtMost()
+    {
+        for (const auto& [table, values] : generatorLevels())
+            addRow(table, values);
+        QRandomGenerator gen(46);
+        QByteArray dump;
+        QList<qint64> keys, starts;
+        for (int n = 1; n <= 1000; ++n) {
+            QVariantMap values = generatePlu(gen, n);
+            if (n % 4 != 0) // texts in a quarter of them
+                values.insert({{"Stat2_Commodity", 0}, {"Stat2_Description", 0}});
+            PluRow row;
+            for (int f = 0; f < plu::Count; ++f)
+                row.load(plu::Field(f), values.value(plu::name(plu::Field(f))));
+            starts << dump.size();
+            dump += encodePluRecord(row, false);
+            keys << n;
+        }
+        starts << dump.size();
+        const dumps::DumpFile& plus = *std::find_if(dumps::dumpFiles().begin(), dumps::dumpFiles().end(),
+                                                    dumps::isPluTable);
+        // A row the change costs that it must not: another than its own that loses its record, or its own unnamed.
+        auto costs = [&](const dumps::RecordMatch& match, qsizetype own) -> std::optional<qsizetype> {
+            for (qsizetype row = 0; row < keys.size(); ++row) {
+                if (std::abs(row - own) > 10) { // beyond the reach of the change, a matter of its place alone
+                    if (!match.hasRecord(row))
+                        return row;
+                    continue;
+                }
+                const QByteArray record = match.recordOf(row);
+                if (record == dump.mid(starts[row], starts[row + 1] - starts[row]))
+                    continue; // its own record, the changed byte in its place
+                PluRow decoded;
+                decoded.setBytes(plu::KVBBinData, record);
+                if (row != own
+                    || (record.isEmpty() ? match.why(row).isEmpty()
+                                         : decodePluRecord(decoded).outcome == PluDecodeResult::Decoded))
+                    return row;
+            }
+            return std::nullopt;
+        };
+        for (qsizetype at = 0, own = 0; at < dump.size(); ++at) {
+            own += at == starts[own + 1] ? 1 : 0;
+            const char was = dump[at];
+            // Each byte one up; the key and length bytes also one down and by 2, 8 and 128.
+            for (const int by : at - starts[own] < 6 ? QList<int>{1, -1, 2, -2, 8, 0x80} : QList<int>{1}) {
+                dump[at] = char(was + by);
+                const dumps::RecordMatch match(plus, dump, keys, true, "PLU");
+                if (const auto row = costs(match, own))
+                    QFAIL(qPrintable(QString("byte %1 of PLU %2 changed by %3 costs PLU %4: %5")
+                                         .arg(at)
+                                         .arg(own + 1)
+                                         .arg(by)
+                                         .arg(*row + 1)
+                                         .arg(match.why(*row))));
+            }
+            dump[at] = was;
+        }
     }
 
     void unrestoredPlusAreNamedAndMarked()

@@ -9,6 +9,8 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowOpener.h"
 
+#include <QCoreApplication>
+
 namespace quorvane::app {
 
 StartOutcome Main()
@@ -24,20 +26,24 @@ StartOutcome Main()
         break;
     }
     ui::windows().setExiting(false); // a run that starts has no exit under way (tests start several in one process)
-    bool started = false;
+    app::StartUpResult started = app::StartUpResult::Failed;
+    bool quit = false;
     {
-        frmLoading loading;
+        frmLoading loading; // holds a quit from here on
         started = loading.Form_Load();
+        quit = loading.quitRequested();
     }
-    if (!started) {
+    if (started != app::StartUpResult::Started) {
         releaseInstanceLock();
-        return StartOutcome::Failed;
+        return started == app::StartUpResult::Ended ? StartOutcome::Ended : StartOutcome::Failed;
     }
     showMainWindow(); // already visible: brings it to the front
     // Until here a request ends the process at once, which a start can bear: it has changed nothing yet that the
     // next start does not put right.
     endOnTerminationRequests();
     ui::closeEveryWindowOnQuit(); // a logout ends the program through its exit, whatever is open
+    if (quit)                     // it came when the start had gone too far to be undone: the exit ends the program
+        QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
     return StartOutcome::Running;
 }
 

@@ -123,9 +123,10 @@ QString keptOfferKey(const KeptDatabase& kept)
 // The offer of a database with the work of an earlier run: when it was last written, what it holds and where it is.
 QString keptOffer(const KeptDatabase& kept)
 {
-    return gLangMsg.text(keptOfferKey(kept)) + QLatin1Char('\n')
-        + kept.lastWritten.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('\n') + kept.holds
-        + QLatin1Char('\n') + text::nativePath(kept.path);
+    return (kept.leftBehind ? gLangMsg.text(QStringLiteral("crashDbOffer"))
+                            : gLangMsg.text(QStringLiteral("keptDbOffer")))
+        + QLatin1Char('\n') + kept.lastWritten.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('\n')
+        + kept.holds + QLatin1Char('\n') + text::nativePath(kept.path);
 }
 
 // Names the dump files that are not as their set was saved, or all of a set without a marker, and counts their
@@ -308,9 +309,11 @@ StartUpResult RunStartUp(StartUpView& view)
     // Which data are loaded depends on how far the exit of that run came. (A database left beside a kept one is
     // from a start cut short, so it holds no work; taking the kept one moves it aside.)
     if (!movedAside.isEmpty() && !resumed) {
-        const QString key = recovered == RecoveredSet::CutShortExit ? QStringLiteral("crashAfterSaving")
-                                                                    : QStringLiteral("crashKeptDb");
-        QString said = gLangMsg.text(key) + QLatin1Char('\n') + text::nativePath(movedAside);
+        const bool saved = recovered == RecoveredSet::CutShortExit;
+        const QString key = saved ? QStringLiteral("crashAfterSaving") : QStringLiteral("crashKeptDb");
+        QString said = (saved ? gLangMsg.text(QStringLiteral("crashAfterSaving"))
+                              : gLangMsg.text(QStringLiteral("crashKeptDb")))
+            + QLatin1Char('\n') + text::nativePath(movedAside);
         if (!leftBehindFault.isEmpty())
             said += QLatin1Char('\n')
                 + QStringLiteral("It is not offered back, as it is no whole working database: %1").arg(leftBehindFault);

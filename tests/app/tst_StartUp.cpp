@@ -1,3 +1,4 @@
+#include "support/ChildProcess.h"
 #include "support/CodecTestDb.h"
 #include "support/DataRows.h"
 #include "support/DumpRows.h"
@@ -54,6 +55,11 @@
 #include <memory>
 #include <optional>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
 using namespace quorvane;
 using quorvane::test::writeFile;
 using namespace quorvane::app;
@@ -86,6 +92,7 @@ struct WriteFailRow {
     qint64 limit = 0;         // largest file the child may write; 0: no child
     QString failingFile;      // named in the message
     bool resume = false;      // Yes when the next start offers the kept working database
+    bool fullDisk = false;    // a real one (ENOSPC), not the limit
 };
 
 struct KeptRow {
@@ -175,6 +182,43 @@ QStringList visibleWindows()
         if (w->isVisible())
             names << w->objectName();
     return names;
+}
+
+// Runs `body` in a child process whose program folder lies on a small file system of its own, filled up first, so that
+// writes there fail as on a full disk (ENOSPC); what the body leaves there is copied back. "\x01" and why when the
+// system refuses the mount.
+std::optional<QString> onFullDisk(const QString& folder, const std::function<QString()>& body)
+{
+    return test::runInChild([&]() -> QString {
+        const QString disk = folder + QStringLiteral("-disk");
+        const QByteArray f = QFile::encodeName(folder), d = QFile::encodeName(disk);
+        const auto map = [](const char* file, const QByteArray& line) { // a mount namespace of our own, without root
+            const int fd = ::open(file, O_WRONLY);
+            return fd >= 0 && ::write(fd, line.constData(), size_t(line.size())) == line.size() && ::close(fd) == 0;
+        };
+        const QByteArray uid = "0 " + QByteArray::number(::getuid()) + " 1",
+                         gid = "0 " + QByteArray::number(::getgid()) + " 1";
+        if (::unshare(CLONE_NEWNS) != 0
+            && (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !map("/proc/self/setgroups", "deny")
+                || !map("/proc/self/uid_map", uid) || !map("/proc/self/gid_map", gid)))
+            return QStringLiteral("\x01no mount namespace: ") + qt_error_string(errno);
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 || !QDir().mkpath(disk)
+            || ::mount("tmpfs", d.constData(), "tmpfs", 0, "size=8m") != 0 || !test::copyFolder(folder, disk)
+            || ::mount(d.constData(), f.constData(), nullptr, MS_BIND, nullptr) != 0)
+            return QStringLiteral("\x01no small file system: ") + qt_error_string(errno);
+        const int filler = ::open(f + "/filler", O_WRONLY | O_CREAT, 0600);
+        for (const QByteArray block(4096, 'x'); ::write(filler, block.constData(), 4096) > 0;) {
+        }
+        const QString result = body();
+        ::close(filler);
+        ::unlink(d + "/filler");
+        ::umount2(f.constData(), MNT_DETACH);
+        QDir(folder).removeRecursively();
+        test::copyFolder(disk, folder);
+        ::umount2(d.constData(), MNT_DETACH);
+        ::rmdir(d.constData());
+        return result;
+    });
 }
 
 using TableRows = QMap<QString, QList<QVariantMap>>; // each row's fields by name, in stored order
@@ -822,8 +866,10 @@ private slots:
         if (keys.value(0).endsWith(QLatin1String("Offer")))
             for (const QString& s : {written, kept})
                 QVERIFY2(m_messages->messages[0].text.contains(s), qPrintable(m_messages->messages[0].text));
-        if (keys.contains(QStringLiteral("crashKeptDb"))) // moved aside whole, under the name it says
+        if (keys.contains(QStringLiteral("crashKeptDb"))) { // moved aside whole, under the name it says
             QCOMPARE(test::readFile(text.section(QLatin1Char('\n'), 1, 1)), keptBytes);
+            QCOMPARE(m_messages->messages.last().icon, ui::MsgIcon::Information);
+        }
         QCOMPARE(storeNames(), row.stores);
         closeOrderly();
         m_messages->messages.clear();
@@ -841,6 +887,8 @@ private slots:
             {.name = "a small dump on a full disk", .saved = "Saved", .added = "Unsaved", .limit = 40, .failingFile = "tempstore.txt"},
             {.name = "a small dump on a full disk, its work taken back", .saved = "Saved", .added = "Unsaved", .limit = 40, .failingFile = "tempstore.txt", .resume = true},
             {.name = "the lock file on a full disk", .limit = 1, .failingFile = "quorvane.lock"},
+            {.name = "the lock file on a real full disk", .failingFile = "quorvane.lock", .fullDisk = true},
+            {.name = "the dumps on a real full disk, the work taken back", .saved = "Saved", .added = "Unsaved", .failingFile = "tempstore.txt", .resume = true, .fullDisk = true},
             {.name = "the completion marker on a full disk", .limit = 4, .failingFile = ".complete"},
             {.name = "the settings file on a full disk", .limit = 16, .failingFile = "setting.cfg"},
             {.name = "a text the code page cannot hold", .saved = "Saved", .unencodable = true, .failingFile = "temppaymentkeyfile.txt"},
@@ -851,11 +899,16 @@ private slots:
     void failedWriteKeepsThePreviousFiles()
     {
         QFETCH(WriteFailRow, row);
-        const auto& [rowName, saved, added, unencodable, limit, failingFile, resume] = row;
+        const auto& [rowName, saved, added, unencodable, limit, failingFile, resume, fullDisk] = row;
+        const auto failing = [&](const std::function<QString()>& body) {
+            return fullDisk ? onFullDisk(m_folder->path(), body) : test::runUnderFileSizeLimit(limit, body);
+        };
         if (failingFile == QLatin1String(InstanceLockFile)) {
-            const auto said = test::runUnderFileSizeLimit(
-                limit, [&] { return Main() == StartOutcome::Failed ? m_messages->messages.value(0).text : QString(); });
+            const auto said = failing(
+                [&] { return Main() == StartOutcome::Failed ? m_messages->messages.value(0).text : QString(); });
             QVERIFY(said);
+            if (said->startsWith(u'\x01'))
+                QSKIP(qPrintable(said->mid(1)));
             for (const QString& s : {failingFile, QStringLiteral("no space left")})
                 QVERIFY2(said->contains(s), qPrintable(*said));
             return;
@@ -891,8 +944,8 @@ private slots:
             test::insertRow(test::dumpOf(QStringLiteral("KVB_AD")), {1, 0, QStringLiteral("\u73b0\u91d1"), 0});
         int code = -1;
         QStringList messages;
-        if (limit > 0) {
-            const auto said = test::runUnderFileSizeLimit(limit, [&] {
+        if (limit > 0 || fullDisk) {
+            const auto said = failing([&] {
                 test::closeMainWindow();
                 QStringList out{QString::number(exitCode().value_or(-1))};
                 for (const ui::MsgRequest& m : std::as_const(m_messages->messages))
@@ -900,6 +953,8 @@ private slots:
                 return out.join(QChar(0x1f));
             });
             QVERIFY(said);
+            if (said->startsWith(u'\x01'))
+                QSKIP(qPrintable(said->mid(1)));
             messages = said->split(QChar(0x1f));
             code = messages.takeFirst().toInt();
             crash(); // what the child's exit left of this process

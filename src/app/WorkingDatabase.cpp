@@ -159,10 +159,10 @@ void inspect(KeptDatabase* d, db::Connection& c, const SchemaTables& schema)
         for (const auto& [table, what] :
              {std::pair{"STORE", "stores"}, {"KVB_20", "departments"}, {"KVB_23", "main groups"}, {"KVB_25", "PLUs"}})
             if (c.hasTable(QLatin1String(table)))
-                counts << QStringLiteral("%1 %2")
+                counts << QStringLiteral("%1: %2")
+                              .arg(QLatin1String(what))
                               .arg(c.scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(QLatin1String(table)))
-                                       .toLongLong())
-                              .arg(QLatin1String(what));
+                                       .toLongLong());
         d->holds = counts.join(QStringLiteral(", "));
     } catch (const db::DbError& e) {
         d->fault = e.message();

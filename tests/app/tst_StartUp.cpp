@@ -814,7 +814,7 @@ private slots:
         const QString notWhole = "It is not offered back, as it is no whole working database: it has no table KVB_25";
         // clang-format off
         test::addDataRows<KeptRow>({
-            {.name = "a killed run, taken back", .keys = {"crashDbOffer"}, .stores = {"Saved", "Unsaved"}, .said = "\n2 stores, 0 departments, 0 main groups, 0 PLUs\n"},
+            {.name = "a killed run, taken back", .keys = {"crashDbOffer"}, .stores = {"Saved", "Unsaved"}, .said = "\nstores: 2, departments: 0, main groups: 0, PLUs: 0\n"},
             {.name = "a killed run, not taken", .answer = ui::MsgNo, .keys = {"crashDbOffer", "crashKeptDb"}},
             {.name = "a killed run, the start failing after Yes", .failsAfterYes = true, .keys = {"crashDbOffer"}, .stores = {"Saved", "Unsaved"}},
             {.name = "a failed exit, the start failing after Yes", .exitKept = true, .failsAfterYes = true, .keys = {"keptDbOffer"}, .stores = {"Saved", "Unsaved"}},

@@ -61,7 +61,8 @@ struct CloseRow {
 };
 
 // A close while the question offering a killed run's work back is up: "quit", "all" (QApplication::closeAllWindows)
-// or "own" (the window manager's close of its box); "load": a quit at a pump of the dumps' load, nothing offered.
+// or "own" (the window manager's close of its box); "load": a quit at a pump of the dumps' load, nothing offered;
+// "message": a quit while the start's last message (a damaged language file) is up.
 struct StartCloseRow {
     const char* name;
     const char* close;
@@ -340,6 +341,7 @@ private slots:
             {.name = "kept-database question, close-all", .close = "all"},
             {.name = "kept-database question, the window manager's close", .close = "own"},
             {.name = "start-up load, quit", .close = "load"},
+            {.name = "the start's last message, quit", .close = "message"},
         });
         // clang-format on
     }
@@ -348,7 +350,7 @@ private slots:
     {
         QFETCH(StartCloseRow, row);
         const QString close = QLatin1String(row.close);
-        const bool asked = close != QLatin1String("load");
+        const bool asked = close != QLatin1String("load") && close != QLatin1String("message");
         test::ProgramFolderFixture folder;
         QVERIFY(test::writeFile(folder.file(QStringLiteral("ini/setting.cfg")), kSetting));
         auto messages = std::make_unique<test::MessageRecorder>();
@@ -365,7 +367,7 @@ private slots:
         messages.reset();          // the question shown for real
         QEvent quit(QEvent::Quit); // as a logout delivers it: QCoreApplication::quit() does nothing before exec()
         test::WindowAnswer question(QStringLiteral("msgBox"), [&](QWidget* box) {
-            if (close == QLatin1String("quit"))
+            if (close == QLatin1String("quit") || close == QLatin1String("message"))
                 QCoreApplication::sendEvent(qApp, &quit);
             else if (close == QLatin1String("all"))
                 QApplication::closeAllWindows();
@@ -376,8 +378,18 @@ private slots:
             gDBConnection.isOpen() ? QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit))
                                    : atNextPump(quitInLoad);
         };
-        if (!asked)
+        if (close == QLatin1String("load"))
             atNextPump(quitInLoad);
+        if (close == QLatin1String("message")) { // the start has gone too far: the program ends through its exit
+            QVERIFY(test::writeFile(folder.file(QStringLiteral("ini/language.ini")), QByteArray()));
+            QEventLoop programLoop; // QApplication::exec() of main()
+            app::setExitHandler([&](int code) { programLoop.exit(code + 1); });
+            QCOMPARE(app::Main(), app::StartOutcome::Running);
+            QTimer::singleShot(8000, &programLoop, &QEventLoop::quit); // a hang guard only
+            QCOMPARE(programLoop.exec(), 1);
+            QCOMPARE(question.count(), 1);
+            return;
+        }
         QCOMPARE(app::Main(), app::StartOutcome::Ended);
         QCOMPARE(question.count(), asked ? 1 : 0);
         QVERIFY(!frmMain::isLoaded());

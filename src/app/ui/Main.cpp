@@ -10,6 +10,7 @@
 #include "platform/ui/WindowOpener.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 namespace quorvane::app {
 
@@ -42,8 +43,13 @@ StartOutcome Main()
     // next start does not put right.
     endOnTerminationRequests();
     ui::closeEveryWindowOnQuit(); // a logout ends the program through its exit, whatever is open
-    if (quit)                     // it came when the start had gone too far to be undone: the exit ends the program
-        QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
+    // A quit that came when the start had gone too far to be undone ends the program through its exit, from the
+    // event loop (one posted before the loop runs is not delivered).
+    if (quit)
+        QTimer::singleShot(0, frmMain::form(), [] {
+            QEvent quit(QEvent::Quit);
+            QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+        });
     return StartOutcome::Running;
 }
 

@@ -20,7 +20,7 @@ public:
     // A question with Yes and No, taken from the language key `key`: true for Yes; nothing when it was not answered
     // (its box closed by a quit, a close-all or the window manager).
     virtual std::optional<bool> askYesNo(const QString& key, const QString& text) = 0;
-    // Whether a quit (QCoreApplication::quit(), a session's logout) has come since the start began.
+    // Whether a quit event (what a session's logout delivers) has come since the start began.
     virtual bool quitRequested() const = 0;
     virtual void showMainWindow() = 0;
 };

@@ -19,6 +19,7 @@ int main(int argc, char** argv)
     case app::StartOutcome::Running:
         return QApplication::exec();
     case app::StartOutcome::AlreadyRunning:
+    case app::StartOutcome::Ended:
         return 0;
     case app::StartOutcome::Failed:
         break;

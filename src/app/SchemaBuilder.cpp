@@ -110,6 +110,25 @@ QString createStatement(const TableDef& t)
 
 } // namespace
 
+bool readSchemaTables(const QString& schemaPath, QList<std::pair<QString, QStringList>>* tables,
+                      SchemaBuildError* error)
+{
+    QStringList lines;
+    QString readError;
+    if (!text::readLines(schemaPath, text::Encoding::Ansi, &lines, &readError))
+        return fail(error, SchemaDatabaseFailed, 0, readError), false;
+    QList<TableDef> defs;
+    if (!parseSchema(lines, &defs, error))
+        return false;
+    for (const TableDef& t : std::as_const(defs)) {
+        QStringList fields;
+        for (const FieldDef& f : t.fields)
+            fields << f.name;
+        tables->append({t.name, fields});
+    }
+    return true;
+}
+
 QString temporaryDatabasePath(const QString& databasePath)
 {
     return databasePath.left(databasePath.size() - 4) + QStringLiteral("_.mdb");

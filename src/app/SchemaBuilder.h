@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <utility>
 
 namespace quorvane::app {
 
@@ -17,6 +21,11 @@ struct SchemaBuildError {
     int line = 0; // 1-based line of the schema file, 0 when not tied to a line
     QString message;
 };
+
+// The tables of the schema file, each with its fields, in the schema's order; false with the error when the file
+// cannot be read or is malformed.
+bool readSchemaTables(const QString& schemaPath, QList<std::pair<QString, QStringList>>* tables,
+                      SchemaBuildError* error = nullptr);
 
 // Builds an empty database from the schema file under its temporary name and moves it over the database
 // path. Mode 0 rebuilds always; mode 3 builds only when the database does not exist yet. A malformed

@@ -115,11 +115,18 @@ bool reloadDumps(QStringList* messages, QHash<QString, QString>* shortOf, QStrin
     return true;
 }
 
-// The offer of a database the last exit kept: when and where it was kept.
+QString keptOfferKey(const KeptDatabase& kept)
+{
+    return kept.leftBehind ? QStringLiteral("crashDbOffer") : QStringLiteral("keptDbOffer");
+}
+
+// The offer of a database with the work of an earlier run: when it was last written, what it holds and where it is.
 QString keptOffer(const KeptDatabase& kept)
 {
-    return gLangMsg.text(QStringLiteral("keptDbOffer")) + QLatin1Char('\n')
-        + kept.keptAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('\n') + text::nativePath(kept.path);
+    return (kept.leftBehind ? gLangMsg.text(QStringLiteral("crashDbOffer"))
+                            : gLangMsg.text(QStringLiteral("keptDbOffer")))
+        + QLatin1Char('\n') + kept.lastWritten.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('\n')
+        + kept.holds + QLatin1Char('\n') + text::nativePath(kept.path);
 }
 
 // Names the dump files that are not as their set was saved, or all of a set without a marker, and counts their
@@ -207,19 +214,19 @@ bool CheckSourceFiles(QStringList* missing)
     return absent.isEmpty();
 }
 
-bool RunStartUp(StartUpView& view)
+StartUpResult RunStartUp(StartUpView& view)
 {
     view.setProgressText(QStringLiteral("Loading Setting ..."));
     if (QStringList missing; !CheckSourceFiles(&missing)) {
         view.showMessage(QStringLiteral("Some source file is not exist!") + QLatin1Char('\n')
                              + missing.join(QLatin1Char('\n')),
                          MessageIcon::Exclamation);
-        return false;
+        return StartUpResult::Failed;
     }
     QString error;
     if (!readSettings(&error)) {
         view.showMessage(error, MessageIcon::Critical);
-        return false;
+        return StartUpResult::Failed;
     }
     view.showLoadingWindow();
     DoEvents();
@@ -233,43 +240,69 @@ bool RunStartUp(StartUpView& view)
         textFiles.load(sources[i], gSettings().gLanguageName);
     view.setProgressText(gLangOther.text(QStringLiteral("loadSHOW3")));
     DoEvents();
+    if (view.quitRequested())
+        return StartUpResult::Ended; // nothing has been touched yet
     // A damaged language or parameter file is said at the end; the program goes on with the texts it has.
     QStringList messages;
     if (const QStringList problems = textFiles.problems(languageGroups()); !problems.isEmpty())
         messages << gLangMsg.text(QStringLiteral("langFileErr")) + QLatin1Char('\n') + problems.join(QLatin1Char('\n'));
 
-    // A database that the last exit kept because it could not save is offered back before one is built.
-    const std::optional<KeptDatabase> kept = keptWorkingDatabase();
+    // The work of an earlier run that no dumps hold is offered back before a database is built: the newest database
+    // that is a whole working database. One that is not is named and left where it is.
+    std::optional<KeptDatabase> kept;
+    QString leftBehindFault; // said once the build has moved that database aside
+    for (const KeptDatabase& d : databasesToOfferBack()) {
+        if (d.fault.isEmpty()) {
+            if (!kept)
+                kept = d;
+        } else if (d.leftBehind) {
+            leftBehindFault = d.fault;
+        } else {
+            view.showMessage(gLangMsg.text(QStringLiteral("keptDbUnusable")) + QLatin1Char('\n')
+                                 + text::nativePath(d.path) + QLatin1Char('\n') + d.fault,
+                             MessageIcon::Exclamation, QStringLiteral("keptDbUnusable"));
+        }
+    }
     QString movedAside;
     bool resumed = false;
-    if (kept && view.askYesNo(QStringLiteral("keptDbOffer"), keptOffer(*kept))) {
-        resumed = adoptKeptDatabase(*kept, &movedAside, &error);
-        if (resumed && !OpenDatabase(&error)) {
-            CloseDatabase();
-            giveBackKeptDatabase(*kept);
-            resumed = false;
+    if (kept) {
+        const std::optional<bool> yes = view.askYesNo(keptOfferKey(*kept), keptOffer(*kept));
+        if (!yes || view.quitRequested())
+            return StartUpResult::Ended; // no answer is no choice: nothing is changed, and the next start asks again
+        if (*yes) {
+            // A database a run left behind is taken where it is.
+            resumed = kept->leftBehind || adoptKeptDatabase(*kept, &movedAside, &error);
+            if (resumed && !OpenDatabase(&error)) {
+                CloseDatabase();
+                if (!kept->leftBehind)
+                    giveBackKeptDatabase(*kept);
+                resumed = false;
+            }
+            if (!resumed)
+                view.showMessage(gLangMsg.text(QStringLiteral("keptDbUnusable")) + QLatin1Char('\n')
+                                     + text::nativePath(kept->path) + QLatin1Char('\n') + error,
+                                 MessageIcon::Exclamation, QStringLiteral("keptDbUnusable"));
         }
-        if (!resumed)
-            view.showMessage(gLangMsg.text(QStringLiteral("keptDbUnusable")) + QLatin1Char('\n')
-                                 + text::nativePath(kept->path) + QLatin1Char('\n') + error,
-                             MessageIcon::Exclamation);
     }
     if (!resumed && !BuildWorkingDatabase(&movedAside, &error)) {
         view.showMessage(error, MessageIcon::Critical);
-        return false;
+        return StartUpResult::Failed;
     }
 
-    // From here a failure removes the working database it built, or gives back the kept one, so nothing is left
-    // changed.
-    auto abandon = [&](const QString& message, MessageIcon icon) {
+    // From here a failure removes the working database it built, or leaves the database taken back where it was
+    // kept, to be offered again: nothing is left changed.
+    auto undo = [&] {
         CloseDatabase();
         QString ignored;
-        if (resumed)
-            giveBackKeptDatabase(*kept);
-        else
+        if (!resumed)
             DeleteWorkingDatabase(&ignored);
+        else if (!kept->leftBehind)
+            giveBackKeptDatabase(*kept);
+    };
+    auto abandon = [&](const QString& message, MessageIcon icon) {
+        undo();
         view.showMessage(message, icon);
-        return false;
+        return StartUpResult::Failed;
     };
     if (!resumed && !OpenDatabase())
         return abandon(gLangMsg.text(QStringLiteral("linkADO")), MessageIcon::Critical);
@@ -280,12 +313,18 @@ bool RunStartUp(StartUpView& view)
             QStringLiteral("Quorvane cannot start: the folder of the saved data cannot be restored: %1").arg(error),
             MessageIcon::Critical);
     // Which data are loaded depends on how far the exit of that run came. (A database left beside a kept one is
-    // from a start cut short before it asked no more, so it holds no work; taking the kept one moves it aside.)
-    if (!movedAside.isEmpty() && !resumed)
-        view.showMessage((recovered == RecoveredSet::CutShortExit ? gLangMsg.text(QStringLiteral("crashAfterSaving"))
-                                                                  : gLangMsg.text(QStringLiteral("crashKeptDb")))
-                             + QLatin1Char('\n') + text::nativePath(movedAside),
-                         MessageIcon::Information);
+    // from a start cut short, so it holds no work; taking the kept one moves it aside.)
+    if (!movedAside.isEmpty() && !resumed) {
+        const bool saved = recovered == RecoveredSet::CutShortExit;
+        const QString key = saved ? QStringLiteral("crashAfterSaving") : QStringLiteral("crashKeptDb");
+        QString said = (saved ? gLangMsg.text(QStringLiteral("crashAfterSaving"))
+                              : gLangMsg.text(QStringLiteral("crashKeptDb")))
+            + QLatin1Char('\n') + text::nativePath(movedAside);
+        if (!leftBehindFault.isEmpty())
+            said += QLatin1Char('\n')
+                + QStringLiteral("It is not offered back, as it is no whole working database: %1").arg(leftBehindFault);
+        view.showMessage(said, MessageIcon::Information, key);
+    }
     tablesNotApplied().clear();
     QHash<QString, QString> shortOf;
     QStringList covered; // tables whose files the check of the set has named
@@ -298,6 +337,13 @@ bool RunStartUp(StartUpView& view)
                                .arg(error),
                            MessageIcon::Critical);
     }
+    if (view.quitRequested()) { // it came while the dumps were loaded: the run has done nothing yet
+        undo();
+        return StartUpResult::Ended;
+    }
+    if (!noteUnsavedWork(true, &error))
+        return abandon(QStringLiteral("Quorvane cannot start: the working database cannot be written: %1").arg(error),
+                       MessageIcon::Critical);
     forgetKeptDatabases(); // asked once: a database not taken stays where it is, named in the question
 
     for (const QString& table : std::as_const(tablesNotApplied()))
@@ -310,7 +356,7 @@ bool RunStartUp(StartUpView& view)
     view.showMainWindow();
     if (!messages.isEmpty())
         view.showMessage(messages.join(QLatin1Char('\n')), MessageIcon::Exclamation);
-    return true;
+    return StartUpResult::Started;
 }
 
 ShutdownResult EndProgram()
@@ -322,21 +368,28 @@ ShutdownResult EndProgram()
     presetkeys::LayoutKeyCounts layouts;
     DumpRowCounts rows;
     DumpSeals seals;
+    bool noted = false; // that the database holds no unsaved work
     try {
         if (prepareNewDumpSet(&r.warnings, &error) && SaveTablesToText(target, &error, &rows, sealInto(&seals))
             && records::SaveBinDataToFiles(target, dumpFolder(), &r.warnings, &error, exitEncoders(layouts),
                                            sealInto(&seals))
             && keepPreviousFiles(filesNotApplied(), &error)) {
             const QList<UncopiedEntry> uncopied = carryOtherEntries();
-            if (markDumpSetComplete(target, rows, seals, &error))
+            if (markDumpSetComplete(target, rows, seals, &error)) {
+                // The set holds the run's work from here: a database this exit leaves behind is not offered back.
+                // (Should the note fail, one that is offered holds no more than the set.)
+                noted = noteUnsavedWork(false);
                 swap = swapInNewDumpSet(&r.warnings, &error, uncopied);
+            }
         }
     } catch (const db::DbError& e) {
         error = e.message();
     }
-    if (swap == SwapResult::NotSwapped)
+    if (swap == SwapResult::NotSwapped) {
         discardNewDumpSet();
-    else
+        if (noted)
+            noteUnsavedWork(true); // its work is in no dumps after all
+    } else
         tablesNotApplied().clear(); // their files are kept in the new set
     CloseDatabase();
     const QString offered = gLangMsg.text(QStringLiteral("keptDbNextStart"));

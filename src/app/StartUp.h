@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace quorvane::app {
 
 enum class MessageIcon { Information, Exclamation, Critical };
@@ -13,9 +15,13 @@ public:
     virtual ~StartUpView() = default;
     virtual void setProgressText(const QString& text) = 0;
     virtual void showLoadingWindow() = 0;
-    virtual void showMessage(const QString& text, MessageIcon icon) = 0;
-    // A question with Yes and No, taken from the language key `key`: true for Yes.
-    virtual bool askYesNo(const QString& key, const QString& text) = 0;
+    // `key`: the language key of the text's first line, when it comes from one.
+    virtual void showMessage(const QString& text, MessageIcon icon, const QString& key = QString()) = 0;
+    // A question with Yes and No, taken from the language key `key`: true for Yes; nothing when it was not answered
+    // (its box closed by a quit, a close-all or the window manager).
+    virtual std::optional<bool> askYesNo(const QString& key, const QString& text) = 0;
+    // Whether a quit event (what a session's logout delivers) has come since the start began.
+    virtual bool quitRequested() const = 0;
     virtual void showMainWindow() = 0;
 };
 
@@ -23,10 +29,16 @@ public:
 // each that does not.
 bool CheckSourceFiles(QStringList* missing = nullptr);
 
+enum class StartUpResult {
+    Started, // the main window is up
+    Failed,  // the program has to end: the message has been shown
+    Ended,   // a quit came, or the question asked was not answered: the program ends without a word
+};
+
 // The start-up sequence: configuration check, settings, the 33 text collections, the working database
-// built and opened, the dumps reloaded, the main window shown. False when the program has to end: the
-// message has been shown, and no dump, configuration file or earlier working database has been changed.
-bool RunStartUp(StartUpView& view);
+// built and opened, the dumps reloaded, the main window shown. Unless started, no dump, configuration file or
+// earlier working database has been changed.
+StartUpResult RunStartUp(StartUpView& view);
 
 struct ShutdownResult {
     bool saved = false;   // the new dumps are in place and the working database is deleted

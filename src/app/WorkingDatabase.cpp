@@ -1,6 +1,7 @@
 #include "app/WorkingDatabase.h"
 
 #include "app/SchemaBuilder.h"
+#include "platform/Error.h"
 #include "platform/text/FileWriter.h"
 #include "platform/text/Paths.h"
 #include "state/ProgramFolder.h"
@@ -9,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace quorvane::app {
 
@@ -121,15 +124,96 @@ QString keepWorkingDatabase()
     return working;
 }
 
-std::optional<KeptDatabase> keptWorkingDatabase()
+namespace {
+
+// The working database's user_version while it holds work of its run that no dumps hold.
+constexpr int UnsavedWork = 1;
+
+using SchemaTables = QList<std::pair<QString, QStringList>>;
+
+// Checks the database as a working database of the schema and reads what it holds; says in `d->fault` why it is none.
+void inspect(KeptDatabase* d, db::Connection& c, const SchemaTables& schema)
 {
-    std::optional<KeptDatabase> newest;
+    try {
+        for (const auto& [table, fields] : schema) {
+            if (!c.hasTable(table)) {
+                d->fault = QStringLiteral("it has no table %1").arg(table);
+                return;
+            }
+            QStringList present;
+            for (const db::FieldInfo& f : c.fields(table))
+                present << f.name;
+            for (const QString& field : fields)
+                if (!present.contains(field, Qt::CaseInsensitive)) {
+                    d->fault = QStringLiteral("its table %1 has no field %2").arg(table, field);
+                    return;
+                }
+        }
+        // Every page of every table and index, read as the exit's dumps will read them.
+        if (const QString pages = c.scalar(QStringLiteral("PRAGMA quick_check")).toString();
+            pages != QLatin1String("ok")) {
+            d->fault = QStringLiteral("it does not read whole: %1").arg(pages);
+            return;
+        }
+        QStringList counts;
+        for (const auto& [table, what] :
+             {std::pair{"STORE", "stores"}, {"KVB_20", "departments"}, {"KVB_23", "main groups"}, {"KVB_25", "PLUs"}})
+            if (c.hasTable(QLatin1String(table)))
+                counts << QStringLiteral("%1: %2")
+                              .arg(QLatin1String(what))
+                              .arg(c.scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(QLatin1String(table)))
+                                       .toLongLong());
+        d->holds = counts.join(QStringLiteral(", "));
+    } catch (const db::DbError& e) {
+        d->fault = e.message();
+    }
+}
+
+} // namespace
+
+QList<KeptDatabase> databasesToOfferBack()
+{
+    SchemaTables schema;
+    if (!readSchemaTables(programPath(QLatin1String(paths::SchemaFile)), &schema))
+        return {};
+    QList<KeptDatabase> found;
+    const QString working = workingDatabasePath();
+    if (QFileInfo(working).isFile()) {
+        KeptDatabase d{working, QFileInfo(working).lastModified(), true, {}, {}};
+        db::Connection c;
+        try {
+            // Not a database at all, or one without the note of a run's work: a start cut short left it, or an
+            // exit that had saved its work. It is moved aside as ever.
+            if (c.open(working) && c.scalar(QStringLiteral("PRAGMA user_version")).toInt() == UnsavedWork) {
+                inspect(&d, c, schema);
+                found << d;
+            }
+        } catch (const db::DbError&) {
+        }
+    }
     for (const QFileInfo& marker : keptMarkers()) {
         const QString path = marker.filePath().chopped(KeptEnding.size());
-        if (QFileInfo(path).isFile() && (!newest || marker.lastModified() > newest->keptAt))
-            newest = KeptDatabase{path, marker.lastModified()};
+        if (!QFileInfo(path).isFile())
+            continue;
+        KeptDatabase d{path, QFileInfo(path).lastModified(), false, {}, {}};
+        db::Connection c;
+        if (c.open(path, &d.fault))
+            inspect(&d, c, schema);
+        found << d;
     }
-    return newest;
+    std::stable_sort(found.begin(), found.end(),
+                     [](const KeptDatabase& a, const KeptDatabase& b) { return a.lastWritten > b.lastWritten; });
+    return found;
+}
+
+bool noteUnsavedWork(bool unsaved, QString* error)
+{
+    try {
+        gDBConnection.exec(QStringLiteral("PRAGMA user_version=%1").arg(unsaved ? UnsavedWork : 0));
+    } catch (const db::DbError& e) {
+        return failWith(error, e.message());
+    }
+    return true;
 }
 
 void forgetKeptDatabases()

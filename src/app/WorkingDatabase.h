@@ -1,9 +1,8 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
-
-#include <optional>
 
 namespace quorvane::app {
 
@@ -22,14 +21,24 @@ bool BuildWorkingDatabase(QString* movedAsideTo, QString* error);
 // be moved, as a database left by a crash.
 QString keepWorkingDatabase();
 
+// A database with the work of a run that no dumps hold.
 struct KeptDatabase {
     QString path;
-    QDateTime keptAt;
+    QDateTime lastWritten;
+    bool leftBehind = false; // the working database itself, left by a run that ended without its exit
+    QString holds;           // how many stores, departments, main groups and PLUs it holds
+    QString fault;           // why it is no whole working database; empty when it is one
 };
-// The newest database an exit kept that is still to be offered back.
-std::optional<KeptDatabase> keptWorkingDatabase();
+// The databases to offer back, newest first: the working database a run left behind without its exit (not one of a
+// start cut short, which holds no work yet, nor one whose exit had saved its work) and those failed exits kept that
+// are still to be offered. Each is checked first as a working database is: every table and field of the schema
+// there, every page readable. None when the schema file cannot be read (the build says why).
+QList<KeptDatabase> databasesToOfferBack();
 // Offers none of the kept databases again; they stay where they are.
 void forgetKeptDatabases();
+// Notes in the working database whether it holds work of its run that no dumps hold: from the start of the run
+// until its exit's dumps are complete. False, with the reason, when the note cannot be written.
+bool noteUnsavedWork(bool unsaved, QString* error = nullptr);
 // Makes the kept database the working one, after a working database left behind is moved aside (`movedAsideTo`,
 // as for BuildWorkingDatabase). False, with a message for the operator, when it stays where it is.
 bool adoptKeptDatabase(const KeptDatabase& kept, QString* movedAsideTo, QString* error);

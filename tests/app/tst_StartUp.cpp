@@ -1,3 +1,4 @@
+#include "support/ChildProcess.h"
 #include "support/CodecTestDb.h"
 #include "support/DataRows.h"
 #include "support/DumpRows.h"
@@ -54,6 +55,11 @@
 #include <memory>
 #include <optional>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
 using namespace quorvane;
 using quorvane::test::writeFile;
 using namespace quorvane::app;
@@ -86,6 +92,18 @@ struct WriteFailRow {
     qint64 limit = 0;         // largest file the child may write; 0: no child
     QString failingFile;      // named in the message
     bool resume = false;      // Yes when the next start offers the kept working database
+    bool fullDisk = false;    // a real one (ENOSPC), not the limit
+};
+
+struct KeptRow {
+    const char* name;
+    bool exitKept = false;             // kept by a failed exit; else left behind by a killed run
+    const char* damage = "";           // SQL the run ends with, or "empty": the database emptied afterwards
+    ui::MsgResult answer = ui::MsgYes; // to the offer
+    bool failsAfterYes = false;        // a start fails first, after its Yes
+    QStringList keys{};                // of the start's messages
+    QStringList stores{"Saved"};       // loaded
+    QString said{};                    // in its last message
 };
 
 struct DumpRow {
@@ -164,6 +182,43 @@ QStringList visibleWindows()
         if (w->isVisible())
             names << w->objectName();
     return names;
+}
+
+// Runs `body` in a child process whose program folder lies on a small file system of its own, filled up first, so that
+// writes there fail as on a full disk (ENOSPC); what the body leaves there is copied back. "\x01" and why when the
+// system refuses the mount.
+std::optional<QString> onFullDisk(const QString& folder, const std::function<QString()>& body)
+{
+    return test::runInChild([&]() -> QString {
+        const QString disk = folder + QStringLiteral("-disk");
+        const QByteArray f = QFile::encodeName(folder), d = QFile::encodeName(disk);
+        const auto map = [](const char* file, const QByteArray& line) { // a mount namespace of our own, without root
+            const int fd = ::open(file, O_WRONLY);
+            return fd >= 0 && ::write(fd, line.constData(), size_t(line.size())) == line.size() && ::close(fd) == 0;
+        };
+        const QByteArray uid = "0 " + QByteArray::number(::getuid()) + " 1",
+                         gid = "0 " + QByteArray::number(::getgid()) + " 1";
+        if (::unshare(CLONE_NEWNS) != 0
+            && (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !map("/proc/self/setgroups", "deny")
+                || !map("/proc/self/uid_map", uid) || !map("/proc/self/gid_map", gid)))
+            return QStringLiteral("\x01no mount namespace: ") + qt_error_string(errno);
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 || !QDir().mkpath(disk)
+            || ::mount("tmpfs", d.constData(), "tmpfs", 0, "size=8m") != 0 || !test::copyFolder(folder, disk)
+            || ::mount(d.constData(), f.constData(), nullptr, MS_BIND, nullptr) != 0)
+            return QStringLiteral("\x01no small file system: ") + qt_error_string(errno);
+        const int filler = ::open(f + "/filler", O_WRONLY | O_CREAT, 0600);
+        for (const QByteArray block(4096, 'x'); ::write(filler, block.constData(), 4096) > 0;) {
+        }
+        const QString result = body();
+        ::close(filler);
+        ::unlink(d + "/filler");
+        ::umount2(f.constData(), MNT_DETACH);
+        QDir(folder).removeRecursively();
+        test::copyFolder(disk, folder);
+        ::umount2(d.constData(), MNT_DETACH);
+        ::rmdir(d.constData());
+        return result;
+    });
 }
 
 using TableRows = QMap<QString, QList<QVariantMap>>; // each row's fields by name, in stored order
@@ -754,35 +809,76 @@ private slots:
         QCOMPARE(gDBConnection.scalar(QStringLiteral("SELECT count(*) FROM KVB_25")).toInt(), 5000);
     }
 
-    void workingDatabaseLeftBehindIsMovedAside()
+    // The work of a run that no dumps hold, after a store saved at the exit before: offered back once, with when it was
+    // last written and what it holds, if it is a whole working database (else named and left); a start that fails
+    // after Yes leaves it to be offered again.
+    void keptDatabase_data()
     {
+        const QString notWhole = "It is not offered back, as it is no whole working database: it has no table KVB_25";
+        // clang-format off
+        test::addDataRows<KeptRow>({
+            {.name = "a killed run, taken back", .keys = {"crashDbOffer"}, .stores = {"Saved", "Unsaved"}, .said = "\nstores: 2, departments: 0, main groups: 0, PLUs: 0\n"},
+            {.name = "a killed run, not taken", .answer = ui::MsgNo, .keys = {"crashDbOffer", "crashKeptDb"}},
+            {.name = "a killed run, the start failing after Yes", .failsAfterYes = true, .keys = {"crashDbOffer"}, .stores = {"Saved", "Unsaved"}},
+            {.name = "a failed exit, the start failing after Yes", .exitKept = true, .failsAfterYes = true, .keys = {"keptDbOffer"}, .stores = {"Saved", "Unsaved"}},
+            {.name = "a killed run's database without a table", .damage = "DROP TABLE KVB_25", .keys = {"crashKeptDb"}, .said = notWhole},
+            {.name = "a failed exit's database without a table", .exitKept = true, .damage = "DROP TABLE KVB_23", .keys = {"keptDbUnusable"}, .said = "it has no table KVB_23"},
+            {.name = "a failed exit's database emptied", .exitKept = true, .damage = "empty", .keys = {"keptDbUnusable"}, .said = "it has no table STORE"},
+            {.name = "a start cut short", .damage = "PRAGMA user_version=0", .keys = {"crashKeptDb"}},
+        });
+        // clang-format on
+    }
+
+    void keptDatabase()
+    {
+        QFETCH(KeptRow, row);
         startRunning();
         test::insertRow(test::dumpOf(QStringLiteral("STORE")), {1, QStringLiteral("Saved"), 0, 0, 255});
         closeOrderly();
         startRunning();
         test::insertRow(test::dumpOf(QStringLiteral("STORE")), {2, QStringLiteral("Unsaved"), 0, 0, 255});
+        if (*row.damage && row.damage != QLatin1String("empty"))
+            gDBConnection.exec(QLatin1String(row.damage));
         crash();
-        QVERIFY(QFile::exists(file(WorkingDb)));
-        const QByteArray leftBehind = test::snapshot(m_folder->path()).value(QLatin1String(WorkingDb));
-
-        QString progressAtMessage;
-        m_messages->onMessage = [&](const ui::MsgRequest&) {
-            if (QWidget* w = test::findWindow(QStringLiteral("frmLoading")))
-                progressAtMessage = w->findChild<QLabel*>(QStringLiteral("lblLoading"))->text();
-        };
+        const QString kept = row.exitKept ? keepWorkingDatabase() : file(WorkingDb);
+        QVERIFY(row.damage != QLatin1String("empty") || writeFile(kept, ""));
+        const QByteArray keptBytes = test::readFile(kept);
+        const QString written = QFileInfo(kept).lastModified().toString("yyyy-MM-dd HH:mm:ss\n");
+        m_messages->messages.clear();
+        m_messages->yesNo = row.answer;
+        if (row.failsAfterYes) { // a complete new set that cannot take AccessData's place
+            QString error;
+            QVERIFY(writeFile(newDumpFolder() + "/tempstore.txt", storeDump("New")));
+            QVERIFY(markDumpSetComplete(newDumpFolder(), {}, {}, &error));
+            setFolderOperationCheck(
+                [](FolderOperation operation, auto) { return operation != FolderOperation::Rename; });
+            const auto before = test::snapshot(m_folder->path());
+            QCOMPARE(Main(), StartOutcome::Failed);
+            QCOMPARE(test::snapshot(m_folder->path()), before);
+            setFolderOperationCheck(nullptr);
+            QVERIFY(QDir(newDumpFolder()).removeRecursively());
+            m_messages->messages.clear();
+        }
         startRunning();
-        QCOMPARE(m_messages->messages.size(), 1);
-        QCOMPARE(m_messages->messages[0].icon, ui::MsgIcon::Information);
-        QCOMPARE(progressAtMessage, gLangOther.text(QStringLiteral("loadSHOW3")));
-        QCOMPARE(storeNames(), QStringList{QStringLiteral("Saved")});
-        const QStringList aside = QDir(file("Database")).entryList({QStringLiteral("Orvo2005_New.mdb.*")});
-        QCOMPARE(aside.size(), 1);
-        QVERIFY(QRegularExpression(QStringLiteral("^Orvo2005_New\\.mdb\\.\\d{4}-\\d\\d-\\d\\d_\\d{6}$"))
-                    .match(aside[0])
-                    .hasMatch());
-        QVERIFY2(m_messages->messages[0].text.contains(aside[0]), qPrintable(m_messages->messages[0].text));
-        QCOMPARE(test::snapshot(m_folder->path()).value(QStringLiteral("Database/") + aside[0]), leftBehind);
+        QStringList keys;
+        for (const ui::MsgRequest& m : std::as_const(m_messages->messages))
+            keys << m.key;
+        QCOMPARE(keys, row.keys);
+        const QString text = m_messages->messages.value(keys.size() - 1).text;
+        QVERIFY2(text.contains(row.said), qPrintable(text));
+        if (keys.value(0).endsWith(QLatin1String("Offer")))
+            for (const QString& s : {written, kept})
+                QVERIFY2(m_messages->messages[0].text.contains(s), qPrintable(m_messages->messages[0].text));
+        if (keys.contains(QStringLiteral("crashKeptDb"))) { // moved aside whole, under the name it says
+            QCOMPARE(test::readFile(text.section(QLatin1Char('\n'), 1, 1)), keptBytes);
+            QCOMPARE(m_messages->messages.last().icon, ui::MsgIcon::Information);
+        }
+        QCOMPARE(storeNames(), row.stores);
         closeOrderly();
+        m_messages->messages.clear();
+        startRunning();
+        QCOMPARE(m_messages->messages.size(), 0);
+        QCOMPARE(storeNames(), row.stores);
     }
 
     // Every file the program writes fails whole when the disk refuses bytes, in a child process under a
@@ -794,6 +890,8 @@ private slots:
             {.name = "a small dump on a full disk", .saved = "Saved", .added = "Unsaved", .limit = 40, .failingFile = "tempstore.txt"},
             {.name = "a small dump on a full disk, its work taken back", .saved = "Saved", .added = "Unsaved", .limit = 40, .failingFile = "tempstore.txt", .resume = true},
             {.name = "the lock file on a full disk", .limit = 1, .failingFile = "quorvane.lock"},
+            {.name = "the lock file on a real full disk", .failingFile = "quorvane.lock", .fullDisk = true},
+            {.name = "the dumps on a real full disk, the work taken back", .saved = "Saved", .added = "Unsaved", .failingFile = "tempstore.txt", .resume = true, .fullDisk = true},
             {.name = "the completion marker on a full disk", .limit = 4, .failingFile = ".complete"},
             {.name = "the settings file on a full disk", .limit = 16, .failingFile = "setting.cfg"},
             {.name = "a text the code page cannot hold", .saved = "Saved", .unencodable = true, .failingFile = "temppaymentkeyfile.txt"},
@@ -804,11 +902,16 @@ private slots:
     void failedWriteKeepsThePreviousFiles()
     {
         QFETCH(WriteFailRow, row);
-        const auto& [rowName, saved, added, unencodable, limit, failingFile, resume] = row;
+        const auto& [rowName, saved, added, unencodable, limit, failingFile, resume, fullDisk] = row;
+        const auto failing = [&](const std::function<QString()>& body) {
+            return fullDisk ? onFullDisk(m_folder->path(), body) : test::runUnderFileSizeLimit(limit, body);
+        };
         if (failingFile == QLatin1String(InstanceLockFile)) {
-            const auto said = test::runUnderFileSizeLimit(
-                limit, [&] { return Main() == StartOutcome::Failed ? m_messages->messages.value(0).text : QString(); });
+            const auto said = failing(
+                [&] { return Main() == StartOutcome::Failed ? m_messages->messages.value(0).text : QString(); });
             QVERIFY(said);
+            if (said->startsWith(u'\x01'))
+                QSKIP(qPrintable(said->mid(1)));
             for (const QString& s : {failingFile, QStringLiteral("no space left")})
                 QVERIFY2(said->contains(s), qPrintable(*said));
             return;
@@ -844,8 +947,8 @@ private slots:
             test::insertRow(test::dumpOf(QStringLiteral("KVB_AD")), {1, 0, QStringLiteral("\u73b0\u91d1"), 0});
         int code = -1;
         QStringList messages;
-        if (limit > 0) {
-            const auto said = test::runUnderFileSizeLimit(limit, [&] {
+        if (limit > 0 || fullDisk) {
+            const auto said = failing([&] {
                 test::closeMainWindow();
                 QStringList out{QString::number(exitCode().value_or(-1))};
                 for (const ui::MsgRequest& m : std::as_const(m_messages->messages))
@@ -853,6 +956,8 @@ private slots:
                 return out.join(QChar(0x1f));
             });
             QVERIFY(said);
+            if (said->startsWith(u'\x01'))
+                QSKIP(qPrintable(said->mid(1)));
             messages = said->split(QChar(0x1f));
             code = messages.takeFirst().toInt();
             crash(); // what the child's exit left of this process

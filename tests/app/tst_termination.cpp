@@ -60,6 +60,14 @@ struct CloseRow {
     QString kept; // what the next start finds: "table:count" rows of store 1, or the export's line count
 };
 
+// A close while the question offering a killed run's work back is up: "quit", "all" (QApplication::closeAllWindows)
+// or "own" (the window manager's close of its box); "load": a quit at a pump of the dumps' load, nothing offered;
+// "message": a quit while the start's last message (a damaged language file) is up.
+struct StartCloseRow {
+    const char* name;
+    const char* close;
+};
+
 const char* const kSetting = " 0 \r\n 2 \r\n 0 \r\n 3 \r\n 0 \r\n 0 \r\n 0 \r\n 1 \r\nVelcor Weighing\r\n";
 const char* const kScale = "127.  0.  0.  9";
 
@@ -97,12 +105,16 @@ class TestTermination : public QObject {
     Q_OBJECT
 
     std::function<void(QWidget*)> m_onShown; // runs inside a window's show
+    bool m_endClosedEarly = false;
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()
             && m_onShown)
             m_onShown(static_cast<QWidget*>(watched));
+        // The closing window stays until the dumps are written and the database is closed.
+        if (event->type() == QEvent::Hide && watched->objectName() == QLatin1String("frmEnd") && gDBConnection.isOpen())
+            m_endClosedEarly = true;
         return false;
     }
 
@@ -302,6 +314,7 @@ private slots:
         programLoop.exec();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // as exec() does when it returns
         QCOMPARE(exits, QList<int>{0});
+        QVERIFY(!std::exchange(m_endClosedEarly, false));
         QVERIFY(closes.isEmpty());
         QCOMPARE(ended.join(u','),
                  command == QLatin1String("exit")           ? QStringLiteral("end")
@@ -316,6 +329,76 @@ private slots:
         QCOMPARE(app::Main(), app::StartOutcome::Running);
         QCOMPARE(restart.messages.size(), 0);
         QCOMPARE(kept(exportPath), row.kept);
+        test::closeMainWindow();
+    }
+
+    // The start ends without a word and without a choice, every file as it was; the next start offers the work again.
+    void closeDuringTheStart_data()
+    {
+        // clang-format off
+        test::addDataRows<StartCloseRow>({
+            {.name = "kept-database question, quit", .close = "quit"},
+            {.name = "kept-database question, close-all", .close = "all"},
+            {.name = "kept-database question, the window manager's close", .close = "own"},
+            {.name = "start-up load, quit", .close = "load"},
+            {.name = "the start's last message, quit", .close = "message"},
+        });
+        // clang-format on
+    }
+
+    void closeDuringTheStart()
+    {
+        QFETCH(StartCloseRow, row);
+        const QString close = QLatin1String(row.close);
+        const bool asked = close != QLatin1String("load") && close != QLatin1String("message");
+        test::ProgramFolderFixture folder;
+        QVERIFY(test::writeFile(folder.file(QStringLiteral("ini/setting.cfg")), kSetting));
+        auto messages = std::make_unique<test::MessageRecorder>();
+        QCOMPARE(app::Main(), app::StartOutcome::Running);
+        addStore();
+        if (asked) { // killed
+            app::CloseDatabase();
+            app::releaseInstanceLock();
+            frmMain::unload();
+        } else {
+            test::closeMainWindow();
+        }
+        const auto before = test::snapshot(folder.path());
+        messages.reset();          // the question shown for real
+        QEvent quit(QEvent::Quit); // as a logout delivers it: QCoreApplication::quit() does nothing before exec()
+        test::WindowAnswer question(QStringLiteral("msgBox"), [&](QWidget* box) {
+            if (close == QLatin1String("quit") || close == QLatin1String("message"))
+                QCoreApplication::sendEvent(qApp, &quit);
+            else if (close == QLatin1String("all"))
+                QApplication::closeAllWindows();
+            else
+                box->close();
+        });
+        std::function<void()> quitInLoad = [&] { // once the working database is open
+            gDBConnection.isOpen() ? QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit))
+                                   : atNextPump(quitInLoad);
+        };
+        if (close == QLatin1String("load"))
+            atNextPump(quitInLoad);
+        if (close == QLatin1String("message")) { // the start has gone too far: the program ends through its exit
+            QVERIFY(test::writeFile(folder.file(QStringLiteral("ini/language.ini")), QByteArray()));
+            QEventLoop programLoop; // QApplication::exec() of main()
+            app::setExitHandler([&](int code) { programLoop.exit(code + 1); });
+            QCOMPARE(app::Main(), app::StartOutcome::Running);
+            QTimer::singleShot(8000, &programLoop, &QEventLoop::quit); // a hang guard only
+            QCOMPARE(programLoop.exec(), 1);
+            QCOMPARE(question.count(), 1);
+            return;
+        }
+        QCOMPARE(app::Main(), app::StartOutcome::Ended);
+        QCOMPARE(question.count(), asked ? 1 : 0);
+        QVERIFY(!frmMain::isLoaded());
+        QCOMPARE(test::snapshot(folder.path()), before);
+
+        test::MessageRecorder restart;
+        QCOMPARE(app::Main(), app::StartOutcome::Running);
+        QCOMPARE(restart.messages.value(0).key, asked ? QStringLiteral("crashDbOffer") : QString());
+        QCOMPARE(kept(QString()), QStringLiteral("KVB_25:50 KVB_41:0"));
         test::closeMainWindow();
     }
 

@@ -9,6 +9,9 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowOpener.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 namespace quorvane::app {
 
 StartOutcome Main()
@@ -24,20 +27,29 @@ StartOutcome Main()
         break;
     }
     ui::windows().setExiting(false); // a run that starts has no exit under way (tests start several in one process)
-    bool started = false;
+    app::StartUpResult started = app::StartUpResult::Failed;
+    bool quit = false;
     {
-        frmLoading loading;
+        frmLoading loading; // holds a quit from here on
         started = loading.Form_Load();
+        quit = loading.quitRequested();
     }
-    if (!started) {
+    if (started != app::StartUpResult::Started) {
         releaseInstanceLock();
-        return StartOutcome::Failed;
+        return started == app::StartUpResult::Ended ? StartOutcome::Ended : StartOutcome::Failed;
     }
     showMainWindow(); // already visible: brings it to the front
     // Until here a request ends the process at once, which a start can bear: it has changed nothing yet that the
     // next start does not put right.
     endOnTerminationRequests();
     ui::closeEveryWindowOnQuit(); // a logout ends the program through its exit, whatever is open
+    // A quit that came when the start had gone too far to be undone ends the program through its exit, from the
+    // event loop (one posted before the loop runs is not delivered).
+    if (quit)
+        QTimer::singleShot(0, frmMain::form(), [] {
+            QEvent quit(QEvent::Quit);
+            QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+        });
     return StartOutcome::Running;
 }
 

@@ -6,6 +6,7 @@ enum class StartOutcome {
     Running,        // the main window is up: run the event loop until exitProgram()
     AlreadyRunning, // another run holds the program folder: nothing was shown or changed
     Failed,         // start-up ended after its message
+    Ended,          // a quit came during the start, or its question was not answered: it ended without a word
 };
 
 // The start procedure.

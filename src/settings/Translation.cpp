@@ -1,6 +1,7 @@
 #include "settings/Translation.h"
 
 #include "platform/Error.h"
+#include "platform/text/LineReader.h"
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
 
@@ -34,15 +35,19 @@ TranslationFile::Load TranslationFile::load(const QString& path, QString* reason
 {
     *this = TranslationFile();
     const QString name = text::nativePath(path);
-    QByteArray bytes;
-    if (!text::readFile(path, &bytes, reason))
+    // Read as the program reads it (any line end, no byte-order mark), so the editor pairs the lines the texts come
+    // from; GB18030 never puts a CR or LF byte inside a character, so each line decodes on its own.
+    QList<QByteArray> bytes;
+    if (!text::readFileLines(path, &bytes, reason))
         return Load::Unreadable;
-    QString content;
-    if (!text::decodeExactly(bytes, text::Encoding::Gb18030, &content)) {
-        failWith(reason, QStringLiteral("%1 is not a GB18030 text file.").arg(name));
-        return Load::Invalid;
+    QStringList lines;
+    lines.reserve(bytes.size());
+    for (const QByteArray& line : std::as_const(bytes)) {
+        if (!text::decodeExactly(line, text::Encoding::Gb18030, &lines.emplace_back())) {
+            failWith(reason, QStringLiteral("%1 is not a GB18030 text file.").arg(name));
+            return Load::Invalid;
+        }
     }
-    const QStringList lines = text::splitLines(content);
     const qsizetype n = lines.size();
     if (n > MaxLines) {
         failWith(reason,

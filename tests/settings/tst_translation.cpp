@@ -94,6 +94,11 @@ private slots:
         lines[8] = QStringLiteral("b=乙\x1b");
         QCOMPARE(file.load(write(crlf(lines))), TranslationFile::Load::Loaded);
         QCOMPARE(file.lines().at(8), QStringLiteral("b=乙 "));
+        // A byte-order mark and lone CRs, as another editor may leave them, read as the program reads the file.
+        QCOMPARE(
+            file.load(write("\xEF\xBB\xBF" + text::encode(lines.join(QLatin1Char('\r')), text::Encoding::Gb18030))),
+            TranslationFile::Load::Loaded);
+        QCOMPARE(file.lines(), lines.replaceInStrings(QStringLiteral("\x1b"), QStringLiteral(" ")));
     }
 
     // A file the editor refuses: nothing held, and closing writes nothing.

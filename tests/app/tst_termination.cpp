@@ -23,6 +23,7 @@
 #include "reports/ui/ReportDialogs.h"
 #include "reports/ui/frmImportOrExport.h"
 #include "settings/TextCollections.h"
+#include "state/PluEditorState.h"
 #include "state/ProgramState.h"
 #include "state/SharedData.h"
 #include "support/PresetKeyFiles.h"
@@ -52,7 +53,9 @@ namespace {
 // session's logout), at the command's first pump; "main@list" the main window at the first pump of the next PLU
 // list load (the list the main window reloads when a tool window has closed). The command "exit" is the program's
 // end, its own window the closing one; "transfer" a transfer session, whose closes come while it waits for the scale;
-// "tool window" no command at all, a tool window open.
+// "tool window" no command at all, a tool window open; "save question" the main window's close over an edited PLU, its
+// closes while the real question is up, then answered Yes; "review" the received PLUs' review shown from a fetch's
+// handler, its closes at the first pump of its showing.
 struct CloseRow {
     const char* name;
     const char* command;
@@ -86,6 +89,9 @@ QString kept(const QString& exportPath)
                       .scalar("SELECT 'KVB_25:' || (SELECT count(*) FROM KVB_25) || ' KVB_41:' || "
                               "(SELECT count(*) FROM KVB_41)")
                       .toString();
+    if (const QVariant price = gDBConnection.scalar("SELECT PLU_UPrice FROM KVB_25 WHERE PLU_No=1");
+        !price.isNull() && price.toInt() != 100)
+        out += QStringLiteral(" PLU1:%1").arg(price.toInt());
     if (QFile::exists(exportPath))
         out += QStringLiteral(" export:%1").arg(test::readFile(exportPath).count('\n'));
     return out;
@@ -147,6 +153,8 @@ private slots:
             {.name = "exit, own", .command = "exit", .closes = {"own"}, .kept = "KVB_25:50 KVB_41:0"},
             {.name = "exit, all", .command = "exit", .closes = {"all"}, .kept = "KVB_25:50 KVB_41:0"},
             {.name = "exit, quit", .command = "exit", .closes = {"quit"}, .kept = "KVB_25:50 KVB_41:0"},
+            {.name = "exit's save question, quit", .command = "save question", .closes = {"quit"}, .kept = "KVB_25:50 KVB_41:0 PLU1:250"},
+            {.name = "received review's showing, quit", .command = "review", .closes = {"quit"}, .kept = "KVB_25:50 KVB_41:0"},
         });
         // clang-format on
     }
@@ -218,6 +226,23 @@ private slots:
                     own = shown;
                     atNextPump(closeNext);
                 }
+            } else if (shown->objectName() == QLatin1String("msgBox") && command == QLatin1String("save question")) {
+                // The quit is posted from the box's own loop (one posted before that loop begins waits for its end),
+                // and the box answered Yes once the quit has been delivered and has passed the box by.
+                const auto queued = [shown](std::function<void()> f) {
+                    QMetaObject::invokeMethod(shown, std::move(f), Qt::QueuedConnection);
+                };
+                queued([&, shown, queued] {
+                    closeNext();
+                    queued([shown, queued] {
+                        queued([shown] {
+                            if (shown->isVisible())
+                                static_cast<QMessageBox*>(shown)->button(QMessageBox::Yes)->click();
+                        });
+                    });
+                });
+            } else if (shown->objectName() == QLatin1String("frmUpload") && command == QLatin1String("review")) {
+                atNextPump(closeNext); // the first pump of its showing, before its exec() has begun
             } else if (shown->objectName() == QLatin1String("frmDownLoad")) {
                 own = shown;
                 atNextPump(closeNext); // the first pump of the record build
@@ -254,6 +279,16 @@ private slots:
                 button(own, command == QLatin1String("import") ? "cmdImport" : "cmdExport")->click();
             } else if (command == QLatin1String("exit")) {
                 main->close();
+            } else if (command == QLatin1String("save question")) {
+                button(main, "cmdData")->click();
+                button(main, "cmdEdit")->click();
+                ui::setText(main->findChild<QLineEdit*>(QStringLiteral("meditUPrice")), QStringLiteral("2.50"));
+                gPluEditor().gPLUChanged = 1;
+                ui::setMsgBoxHandler(nullptr); // the question a real box
+                main->close();
+            } else if (command == QLatin1String("review")) {
+                const ui::HandlerRun fetch(main);
+                plu::frmUpload::review(main);
             } else if (command == QLatin1String("tool window")) { // the main window hidden behind it
                 main->menuImportOrExport_Click();
                 own = ui::windows().tool<frmImportOrExport>();
@@ -291,7 +326,8 @@ private slots:
                 closeNext();
                 button(own, "cmdAuto")->click();
             }
-            if (command != QLatin1String("copy") && command != QLatin1String("exit"))
+            if (command != QLatin1String("copy") && command != QLatin1String("exit")
+                && command != QLatin1String("save question"))
                 commandEnded();
             // Then the operator ends the program.
             if (row.closes == QStringList{QStringLiteral("own")} && command != QLatin1String("exit"))
@@ -304,7 +340,7 @@ private slots:
         QCOMPARE(exits, QList<int>{0});
         QVERIFY(closes.isEmpty());
         QCOMPARE(ended.join(u','),
-                 command == QLatin1String("exit")           ? QStringLiteral("end")
+                 command == QLatin1String("exit") || command == QLatin1String("save question") ? QStringLiteral("end")
                      : command == QLatin1String("transfer") ? QStringLiteral("transfer,command,end")
                                                             : QStringLiteral("command,end"));
         if (own && own != main)

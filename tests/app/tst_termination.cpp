@@ -367,6 +367,8 @@ private slots:
         QTest::newRow("SIGTERM, a changed PLU in the editor") << SIGTERM << "editor" << QStringList();
         QTest::newRow("SIGTERM, a PLU import writing") << SIGTERM << "import" << QStringList{"request", "import"};
         QTest::newRow("SIGHUP, a question over a dialog") << SIGHUP << "dialog" << QStringList{"question", "dialog"};
+        QTest::newRow("SIGTERM, a dialog hidden before its exec() began")
+            << SIGTERM << "hidden" << QStringList{"dialog"};
         QTest::newRow("SIGINT, a transfer waiting on a silent scale")
             << SIGINT << "transfer" << QStringList{"session", "transfer window"};
     }
@@ -396,6 +398,8 @@ private slots:
         qApp->installEventFilter(this);
         QVariant savedPrice; // as the exit finds it
         m_onShown = [&](QWidget* shown) {
+            if (shown->objectName() == QLatin1String("hidden"))
+                shown->hide(); // inside its show: the window system shows it all the same, and exec() waits for it
             if (shown->objectName() != QLatin1String("frmEnd"))
                 return;
             savedPrice = gDBConnection.scalar(QStringLiteral("SELECT group_concat(PLU_UPrice) FROM KVB_25"));
@@ -449,6 +453,12 @@ private slots:
                 written.start(1);
                 toolWindow->findChild<QPushButton*>(QStringLiteral("cmdImport"))->click();
                 ended << QStringLiteral("import");
+            } else if (open == QLatin1String("hidden")) {
+                QDialog dialog(frmMain::form());
+                dialog.setObjectName(QStringLiteral("hidden"));
+                raiseLater(0);
+                dialog.exec();
+                ended << QStringLiteral("dialog");
             } else if (open == QLatin1String("dialog")) {
                 QDialog dialog(frmMain::form());
                 QTimer::singleShot(0, &dialog, [&] {

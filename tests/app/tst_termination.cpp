@@ -227,20 +227,22 @@ private slots:
                     atNextPump(closeNext);
                 }
             } else if (shown->objectName() == QLatin1String("msgBox") && command == QLatin1String("save question")) {
-                // The quit is posted from the box's own loop (one posted before that loop begins waits for its end),
-                // and the box answered Yes once the quit has been delivered and has passed the box by.
-                const auto queued = [shown](std::function<void()> f) {
-                    QMetaObject::invokeMethod(shown, std::move(f), Qt::QueuedConnection);
-                };
-                queued([&, shown, queued] {
-                    closeNext();
-                    queued([shown, queued] {
-                        queued([shown] {
-                            if (shown->isVisible())
-                                static_cast<QMessageBox*>(shown)->button(QMessageBox::Yes)->click();
-                        });
-                    });
-                });
+                // From the box's own loop, as QCoreApplication::quit() delivers it; Yes once the quit has passed by.
+                QMetaObject::invokeMethod(
+                    shown,
+                    [&, shown] {
+                        QEvent quit(QEvent::Quit);
+                        QCoreApplication::sendEvent(qApp, &quit);
+                        closes.removeFirst();
+                        QMetaObject::invokeMethod(
+                            shown,
+                            [shown] {
+                                if (shown->isVisible())
+                                    static_cast<QMessageBox*>(shown)->button(QMessageBox::Yes)->click();
+                            },
+                            Qt::QueuedConnection);
+                    },
+                    Qt::QueuedConnection);
             } else if (shown->objectName() == QLatin1String("frmUpload") && command == QLatin1String("review")) {
                 atNextPump(closeNext); // the first pump of its showing, before its exec() has begun
             } else if (shown->objectName() == QLatin1String("frmDownLoad")) {

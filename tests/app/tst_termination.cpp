@@ -23,6 +23,7 @@
 #include "reports/ui/ReportDialogs.h"
 #include "reports/ui/frmImportOrExport.h"
 #include "settings/TextCollections.h"
+#include "state/PluEditorState.h"
 #include "state/ProgramState.h"
 #include "state/SharedData.h"
 #include "support/PresetKeyFiles.h"
@@ -52,7 +53,9 @@ namespace {
 // session's logout), at the command's first pump; "main@list" the main window at the first pump of the next PLU
 // list load (the list the main window reloads when a tool window has closed). The command "exit" is the program's
 // end, its own window the closing one; "transfer" a transfer session, whose closes come while it waits for the scale;
-// "tool window" no command at all, a tool window open.
+// "tool window" no command at all, a tool window open; "save question" the main window's close over an edited PLU, its
+// closes while the real question is up, then answered Yes; "review" the received PLUs' review shown from a fetch's
+// handler, its closes at the first pump of its showing.
 struct CloseRow {
     const char* name;
     const char* command;
@@ -94,6 +97,9 @@ QString kept(const QString& exportPath)
                       .scalar("SELECT 'KVB_25:' || (SELECT count(*) FROM KVB_25) || ' KVB_41:' || "
                               "(SELECT count(*) FROM KVB_41)")
                       .toString();
+    if (const QVariant price = gDBConnection.scalar("SELECT PLU_UPrice FROM KVB_25 WHERE PLU_No=1");
+        !price.isNull() && price.toInt() != 100)
+        out += QStringLiteral(" PLU1:%1").arg(price.toInt());
     if (QFile::exists(exportPath))
         out += QStringLiteral(" export:%1").arg(test::readFile(exportPath).count('\n'));
     return out;
@@ -159,6 +165,8 @@ private slots:
             {.name = "exit, own", .command = "exit", .closes = {"own"}, .kept = "KVB_25:50 KVB_41:0"},
             {.name = "exit, all", .command = "exit", .closes = {"all"}, .kept = "KVB_25:50 KVB_41:0"},
             {.name = "exit, quit", .command = "exit", .closes = {"quit"}, .kept = "KVB_25:50 KVB_41:0"},
+            {.name = "exit's save question, quit", .command = "save question", .closes = {"quit"}, .kept = "KVB_25:50 KVB_41:0 PLU1:250"},
+            {.name = "received review's showing, quit", .command = "review", .closes = {"quit"}, .kept = "KVB_25:50 KVB_41:0"},
         });
         // clang-format on
     }
@@ -230,6 +238,25 @@ private slots:
                     own = shown;
                     atNextPump(closeNext);
                 }
+            } else if (shown->objectName() == QLatin1String("msgBox") && command == QLatin1String("save question")) {
+                // From the box's own loop, as QCoreApplication::quit() delivers it; Yes once the quit has passed by.
+                QMetaObject::invokeMethod(
+                    shown,
+                    [&, shown] {
+                        QEvent quit(QEvent::Quit);
+                        QCoreApplication::sendEvent(qApp, &quit);
+                        closes.removeFirst();
+                        QMetaObject::invokeMethod(
+                            shown,
+                            [shown] {
+                                if (shown->isVisible())
+                                    static_cast<QMessageBox*>(shown)->button(QMessageBox::Yes)->click();
+                            },
+                            Qt::QueuedConnection);
+                    },
+                    Qt::QueuedConnection);
+            } else if (shown->objectName() == QLatin1String("frmUpload") && command == QLatin1String("review")) {
+                atNextPump(closeNext); // the first pump of its showing, before its exec() has begun
             } else if (shown->objectName() == QLatin1String("frmDownLoad")) {
                 own = shown;
                 atNextPump(closeNext); // the first pump of the record build
@@ -266,6 +293,16 @@ private slots:
                 button(own, command == QLatin1String("import") ? "cmdImport" : "cmdExport")->click();
             } else if (command == QLatin1String("exit")) {
                 main->close();
+            } else if (command == QLatin1String("save question")) {
+                button(main, "cmdData")->click();
+                button(main, "cmdEdit")->click();
+                ui::setText(main->findChild<QLineEdit*>(QStringLiteral("meditUPrice")), QStringLiteral("2.50"));
+                gPluEditor().gPLUChanged = 1;
+                ui::setMsgBoxHandler(nullptr); // the question a real box
+                main->close();
+            } else if (command == QLatin1String("review")) {
+                const ui::HandlerRun fetch(main);
+                plu::frmUpload::review(main);
             } else if (command == QLatin1String("tool window")) { // the main window hidden behind it
                 main->menuImportOrExport_Click();
                 own = ui::windows().tool<frmImportOrExport>();
@@ -303,7 +340,8 @@ private slots:
                 closeNext();
                 button(own, "cmdAuto")->click();
             }
-            if (command != QLatin1String("copy") && command != QLatin1String("exit"))
+            if (command != QLatin1String("copy") && command != QLatin1String("exit")
+                && command != QLatin1String("save question"))
                 commandEnded();
             // Then the operator ends the program.
             if (row.closes == QStringList{QStringLiteral("own")} && command != QLatin1String("exit"))
@@ -317,7 +355,7 @@ private slots:
         QVERIFY(!std::exchange(m_endClosedEarly, false));
         QVERIFY(closes.isEmpty());
         QCOMPARE(ended.join(u','),
-                 command == QLatin1String("exit")           ? QStringLiteral("end")
+                 command == QLatin1String("exit") || command == QLatin1String("save question") ? QStringLiteral("end")
                      : command == QLatin1String("transfer") ? QStringLiteral("transfer,command,end")
                                                             : QStringLiteral("command,end"));
         if (own && own != main)
@@ -414,6 +452,8 @@ private slots:
         QTest::newRow("SIGTERM, a changed PLU in the editor") << SIGTERM << "editor" << QStringList();
         QTest::newRow("SIGTERM, a PLU import writing") << SIGTERM << "import" << QStringList{"request", "import"};
         QTest::newRow("SIGHUP, a question over a dialog") << SIGHUP << "dialog" << QStringList{"question", "dialog"};
+        QTest::newRow("SIGTERM, a dialog hidden before its exec() began")
+            << SIGTERM << "hidden" << QStringList{"dialog"};
         QTest::newRow("SIGINT, a transfer waiting on a silent scale")
             << SIGINT << "transfer" << QStringList{"session", "transfer window"};
     }
@@ -443,6 +483,8 @@ private slots:
         qApp->installEventFilter(this);
         QVariant savedPrice; // as the exit finds it
         m_onShown = [&](QWidget* shown) {
+            if (shown->objectName() == QLatin1String("hidden"))
+                shown->hide(); // inside its show: the window system shows it all the same, and exec() waits for it
             if (shown->objectName() != QLatin1String("frmEnd"))
                 return;
             savedPrice = gDBConnection.scalar(QStringLiteral("SELECT group_concat(PLU_UPrice) FROM KVB_25"));
@@ -496,6 +538,12 @@ private slots:
                 written.start(1);
                 toolWindow->findChild<QPushButton*>(QStringLiteral("cmdImport"))->click();
                 ended << QStringLiteral("import");
+            } else if (open == QLatin1String("hidden")) {
+                QDialog dialog(frmMain::form());
+                dialog.setObjectName(QStringLiteral("hidden"));
+                raiseLater(0);
+                dialog.exec();
+                ended << QStringLiteral("dialog");
             } else if (open == QLatin1String("dialog")) {
                 QDialog dialog(frmMain::form());
                 QTimer::singleShot(0, &dialog, [&] {

@@ -1,6 +1,7 @@
 #include "NodeRows.h"
 #include "TreeDriver.h"
 #include "support/CodecTestDb.h"
+#include "support/DataRows.h"
 #include "support/TestSupport.h"
 #include "support/TransferFixture.h"
 #include "support/WindowAnswer.h"
@@ -29,6 +30,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -103,6 +106,14 @@ QString numbersNow()
         .arg(int(t.gCurNodeKind));
 }
 
+struct LanguageAnswer {
+    const char* name;
+    QMessageBox::StandardButton button;
+    const char* price = "100"; // as stored afterwards
+    bool switched = true;
+    qint16 changed = 0; // gPLUChanged afterwards
+};
+
 class ToolStandIn : public QWidget {
     Q_OBJECT
 public:
@@ -142,14 +153,19 @@ class tst_frmMain : public QObject {
         return w;
     }
 
-private slots:
-    void initTestCase()
+    void recordMessages()
     {
-        QVERIFY2(m_folder.setUp(), qPrintable(m_folder.errorText()));
         ui::setMsgBoxHandler([this](const ui::MsgRequest& r) {
             m_messages << r;
             return r.buttons == ui::MsgButtons::Ok ? int(ui::MsgOk) : m_answer;
         });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(m_folder.setUp(), qPrintable(m_folder.errorText()));
+        recordMessages();
         plu::observePLUListLoads([this](PluListKind kind, qint16 store, qint16 dept, qint16 mg) {
             m_loads << QStringLiteral("%1:%2:%3:%4").arg(int(kind)).arg(store).arg(dept).arg(mg);
         });
@@ -601,6 +617,56 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!window);
         QCOMPARE(m_messages.size(), 1);
+    }
+
+    // The Language submenu opened over an edited PLU asks nothing as it opens (asked inside Qt's opening, the box
+    // closed the menu under it); the question comes with the language chosen, a real box answered by its button.
+    void languageMenuQuestion_data()
+    {
+        // clang-format off
+        test::addDataRows<LanguageAnswer>({
+            {.name = "Yes: saved, switched", .button = QMessageBox::Yes, .price = "250"},
+            {.name = "No: dropped, switched", .button = QMessageBox::No},
+            {.name = "Cancel: kept, not switched", .button = QMessageBox::Cancel, .switched = false, .changed = 1},
+        });
+        // clang-format on
+    }
+    void languageMenuQuestion()
+    {
+        QFETCH(LanguageAnswer, row);
+        test::emptyTables({"KVB_25"});
+        test::addRows({"KVB_25|ST_No=1|PLU_No=1|PLU_UPrice=100"});
+        frmMain* w = openDataView("STORE 1");
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        button(w, "cmdEdit")->click();
+        auto* box = w->findChild<QLineEdit*>(QStringLiteral("meditUPrice"));
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("250")); // the focus stays in the box
+        ui::setMsgBoxHandler(nullptr);                // real boxes
+        const auto recorder = qScopeGuard([this] { recordMessages(); });
+        QStringList asked; // with a menu open or not
+        test::WindowAnswer question(QStringLiteral("msgBox"), [&](QWidget* shown) {
+            asked << (QApplication::activePopupWidget() ? QStringLiteral("in a menu") : QStringLiteral("asked"));
+            static_cast<QMessageBox*>(shown)->button(row.button)->click();
+        });
+        QMenu* settings = ui::popupMenu(w, QStringLiteral("menuSetting"));
+        QMenu* language = ui::popupMenu(w, QStringLiteral("menuLanguage"));
+        w->menuBar()->setActiveAction(settings->menuAction());
+        QTRY_VERIFY(settings->isVisible());
+        settings->setActiveAction(language->menuAction()); // opens it, as the mouse resting on it does
+        QTRY_VERIFY(language->isVisible());
+        QCoreApplication::processEvents();
+        QCOMPARE(asked, QStringList());
+        language->setActiveAction(entry(w, "menuChinese"));
+        QTest::keyClick(language, Qt::Key_Return);
+        QTRY_COMPARE(asked, QStringList{QStringLiteral("asked")});
+        QVERIFY(!language->isVisible() && !settings->isVisible());
+        QCOMPARE(gSettings().gLanguageIndex, qint16(row.switched ? 1 : 0));
+        QCOMPARE(entry(w, "menuChinese")->isChecked(), row.switched);
+        QCOMPARE(gPluEditor().gPLUChanged, row.changed);
+        QCOMPARE(test::dump(QStringLiteral("KVB_25"), QStringLiteral("PLU_UPrice")), QLatin1String(row.price));
     }
 
     // The entries of the settings, report and preset-key windows: Cancel on the save question opens nothing (the

@@ -478,6 +478,26 @@ private slots:
         QVERIFY(w.runs.isEmpty());
     }
 
+    // A choice made in the open list runs the handler from the event loop, once Qt is done with the list's own key
+    // (or mouse) event, where a handler that asks would run inside the pop-up's event handling.
+    void listChoice()
+    {
+        KitWindow w;
+        w.combMG->addItems({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")});
+        showActive(&w);
+        const int& runs = w.runs[QStringLiteral("combMG")];
+        w.combMG->showPopup();
+        QAbstractItemView* list = w.combMG->view();
+        QTRY_VERIFY(list->isVisible());
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+        QVERIFY(!list->isVisible());
+        QCOMPARE(w.combMG->currentIndex(), 1);
+        QCOMPARE(runs, 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(runs, 1);
+    }
+
     // Whatever the box's own width, its list shows its longest entry whole.
     void listWidth()
     {
@@ -920,9 +940,12 @@ private slots:
         // The pop-up menu is not on the bar; the separator sits between New and Exit.
         QVERIFY(!w.menuBar()->actions().contains(popupMenu(&w, QStringLiteral("popmenu"))->menuAction()));
         QVERIFY(popupMenu(&w, QStringLiteral("menuFile"))->actions().at(1)->isSeparator());
-        // A menu's handler runs as it opens; a command's when chosen, and only the handler sets a mark.
+        // A menu's handler runs once it has opened, from the event loop, never inside Qt's opening; a command's when
+        // chosen, and only the handler sets a mark.
         if (QMenu* opened = action->menu()) {
             opened->popup(QPoint());
+            QCOMPARE(w.ran, QStringList());
+            QCoreApplication::processEvents();
             opened->hide();
         } else {
             action->trigger();

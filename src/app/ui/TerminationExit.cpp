@@ -101,12 +101,15 @@ private:
     }
 
     // A modal window closes as Cancel closes it. One that stays up when asked (its close refused, or a question it
-    // asked was closed in turn) is closed without its own handlers.
+    // asked was closed in turn) is closed without its own handlers. A dialog hidden before its exec() began (the
+    // window system showed it all the same) is shown again first: hidden, its rejection would not end that loop.
     void close(QWidget* modal)
     {
         const bool askedBefore = m_asked.contains(modal);
         m_asked << modal;
         auto* dialog = qobject_cast<QDialog*>(modal);
+        if (dialog && !dialog->isVisible())
+            dialog->show();
         if (dialog && askedBefore)
             dialog->QDialog::done(QDialog::Rejected);
         else if (dialog)

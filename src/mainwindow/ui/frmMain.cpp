@@ -625,10 +625,14 @@ void frmMain::closeEvent(QCloseEvent* event)
             event->ignore();
             return;
         }
-        const bool asked = std::exchange(m_leaveAsked, false);
-        if (!asked && plu::AskSavePLUChanges(this) == SaveAnswer::Cancelled) {
-            event->ignore();
-            return;
+        if (!std::exchange(m_leaveAsked, false)) {
+            // The save question is a handler of the close: a quit or another close that comes while it is up waits
+            // for the answer.
+            const ui::HandlerRun run(this);
+            if (plu::AskSavePLUChanges(this) == SaveAnswer::Cancelled) {
+                event->ignore();
+                return;
+            }
         }
         if (isSignalConnected(QMetaMethod::fromSignal(&frmMain::unloadRequested)))
             emit unloadRequested(); // the program's end, which calls unload() when it is done

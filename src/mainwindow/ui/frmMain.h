@@ -85,7 +85,6 @@ public:
     void menuDataFormat_Click();
     void menuSoftwareVersion_Click();
     void menuExit_Click();
-    void menuLanguage_Click();
     void menuEnglish_Click();
     void menuChinese_Click();
     void menuOther_Click();

@@ -68,8 +68,6 @@ void frmMain::menuExit_Click()
     m_leaveAsked = false;
 }
 
-void frmMain::menuLanguage_Click() { plu::AskSavePLUChanges(this); }
-
 void frmMain::menuEnglish_Click() { switchLanguage(0); }
 void frmMain::menuChinese_Click() { switchLanguage(1); }
 void frmMain::menuOther_Click() { switchLanguage(2); }
@@ -80,6 +78,8 @@ void frmMain::checkLanguage(qint16 index)
         m_menu[QLatin1String(kLanguageEntries[index])]->setChecked(true);
 }
 
+// The save question comes with the language chosen, not as the Language menu opens: asked inside Qt's opening of a
+// menu, its box would close that menu under the opening.
 void frmMain::switchLanguage(qint16 index)
 {
     if (plu::AskSavePLUChanges(this) == SaveAnswer::Cancelled)

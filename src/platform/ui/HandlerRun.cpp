@@ -2,11 +2,13 @@
 
 #include "platform/StateReset.h"
 #include "platform/events/DoEvents.h"
+#include "platform/events/StopRequest.h"
 #include "platform/ui/WindowOpener.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QThread>
+#include <QWindow>
 
 namespace quorvane::ui {
 
@@ -29,6 +31,7 @@ public:
         int nesting = 0;
     };
     QList<Run> running;
+    QList<QPointer<QWidget>> questions; // the boxes running handlers wait in
 
     // A handler that closes its own window closes it then; a close that arrives while a handler of the window pumps
     // or waits is held, and so is the main window's while any handler does.
@@ -45,6 +48,18 @@ public:
             if (run.nesting < now && (main || run.window == top))
                 return true;
         return false;
+    }
+
+    // Shown, but not yet by the window system: its showEvent runs and may pump events (a dialog filling itself). A
+    // dialog closed now would hide before its exec() loop begins, and that loop would then wait for it for ever; the
+    // close waits until the window system shows it.
+    bool showing(QWidget* window)
+    {
+        QWindow* handle = window->windowHandle();
+        if (!window->isVisible() || !handle || handle->isVisible() || window->testAttribute(Qt::WA_DontShowOnScreen))
+            return false;
+        connect(handle, &QWindow::visibleChanged, this, &Runs::shown, Qt::UniqueConnection);
+        return true;
     }
 
     bool closeHeld(const QWidget* window) const
@@ -69,6 +84,7 @@ public:
 
     void clear()
     {
+        questions.clear();
         m_held.clear();
         m_idle.clear();
         m_quit = false;
@@ -89,7 +105,7 @@ protected:
         if (event->type() != QEvent::Close || !watched->isWidgetType())
             return false;
         auto* window = static_cast<QWidget*>(watched);
-        if (!window->isWindow() || !heldFor(window))
+        if (!window->isWindow() || (!heldFor(window) && !showing(window)))
             return false;
         event->ignore();
         if (!m_held.contains(window))
@@ -104,6 +120,12 @@ private:
             m_scheduled = true;
             QMetaObject::invokeMethod(this, &Runs::deliver, Qt::QueuedConnection);
         }
+    }
+
+    void shown(bool visible)
+    {
+        if (visible)
+            schedule();
     }
 
     // A handler of the window runs, so a close it refuses while it runs may be taken once it has ended.
@@ -131,12 +153,14 @@ private:
 
     void closeEveryWindow()
     {
-        while (m_quit && !windows().exiting()) {
+        // A termination request ends the program through its own exit, which asks nothing.
+        while (m_quit && !windows().exiting() && !stopRequested()) {
             QWidget* window = nextToClose();
             if (!window)
                 break;
-            if (heldFor(window) || (window->property(kRefusesClose).toBool() && runsIn(window)))
-                return; // the next handler's end takes it up again
+            if (heldFor(window) || questions.contains(window) || showing(window)
+                || (window->property(kRefusesClose).toBool() && runsIn(window)))
+                return; // the next handler's end, the answer or the showing takes it up again
             const bool last = window == windows().mainWindow();
             if (last)
                 m_quit = false; // its close is the exit, which may pump events and so come back here
@@ -155,7 +179,7 @@ private:
         for (const QPointer<QWidget>& window : held) {
             if (!window)
                 continue;
-            if (heldFor(window))
+            if (heldFor(window) || showing(window))
                 m_held.append(window);
             else
                 window->close();
@@ -199,6 +223,22 @@ HandlerRun::~HandlerRun()
     Runs& r = runs();
     r.running.removeLast();
     r.ended();
+}
+
+QuestionWait::QuestionWait(QWidget* box)
+{
+    if (!handlerRunning())
+        return;
+    m_box = box;
+    runs().questions.append(box);
+}
+
+QuestionWait::~QuestionWait()
+{
+    if (!m_box || !gRuns)
+        return;
+    gRuns->questions.removeOne(m_box);
+    gRuns->ended(); // a quit that waited goes on: the handler may wait in a dialog next
 }
 
 bool handlerRunning() { return gRuns && !gRuns->running.isEmpty(); }

@@ -18,7 +18,7 @@ namespace quorvane::ui {
 // - the window opener shows no window it has hidden; the main window's activation waits as well;
 // - the program's end on a termination request waits;
 // - a request to quit (a quit event: QCoreApplication::quit(), a session's logout) is held whole (see
-//   closeEveryWindowOnQuit).
+//   closeEveryWindowOnQuit), and waits while a question the handler asked is up (QuestionWait).
 // Keys and mouse clicks that arrive while events are pumped are dropped (platform/events/DoEvents).
 // Handlers of control and menu tables run inside one by themselves; a handler reached otherwise (a window's event,
 // an event filter, a signal connected by hand) opens one: `const ui::HandlerRun run(this);`.
@@ -28,6 +28,21 @@ public:
     ~HandlerRun();
     HandlerRun(const HandlerRun&) = delete;
     HandlerRun& operator=(const HandlerRun&) = delete;
+};
+
+// A question or message a running handler waits in (the message-box helper opens one around its box) belongs to
+// that handler's run: a quit that comes while it is up does not close it, which would answer for the operator; it
+// waits for the answer and then goes on. The box's own close (its close box, Escape) stays the operator's answer.
+// Outside any handler it changes nothing.
+class QuestionWait {
+public:
+    explicit QuestionWait(QWidget* box);
+    ~QuestionWait();
+    QuestionWait(const QuestionWait&) = delete;
+    QuestionWait& operator=(const QuestionWait&) = delete;
+
+private:
+    QPointer<QWidget> m_box;
 };
 
 // Connects a signal to a handler of the window that no control table reaches (a double click on a list entry, say),
@@ -57,8 +72,12 @@ bool closeHeld(const QWidget* window);
 // From now on a quit event closes every window, modal ones first and the main window last, hidden or not, so the
 // main window's close runs the program's exit (with its save question); Qt's own would stop at the first window that
 // refuses and leave the event loop without the exit. It waits while a window in its way is held or refused by a
-// running handler, and goes on once that handler has ended; a window that refuses its close itself (the save question
-// cancelled) ends it. Once the exit has begun it changes nothing. Called once the main window is up.
+// running handler, or is a question a handler waits in, and goes on once that handler has ended or the question is
+// answered; a window that refuses its close itself (the save question cancelled) ends it. Once the exit has begun, or
+// a termination request has come (its exit asks nothing), it changes nothing. Called once the main window is up.
+//
+// Any close request of a window shown but not yet by the window system (its showEvent at work) waits until it is:
+// a dialog hidden then, before its exec() loop has begun, would leave that loop waiting for it for ever.
 void closeEveryWindowOnQuit();
 
 } // namespace quorvane::ui

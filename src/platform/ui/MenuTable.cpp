@@ -86,7 +86,9 @@ void createMenus(QMainWindow* window, const MenuTable& table)
         if (!e.handler())
             continue;
         if (QMenu* menu = menus.value(e.objectName())) {
-            QObject::connect(menu, &QMenu::aboutToShow, window, e.handler().boundTo(window, -1));
+            // From the event loop once the menu is open: a handler that asks or waits inside Qt's opening of it would
+            // close the menu under that opening (a modal window closes every open menu as it shows).
+            QObject::connect(menu, &QMenu::aboutToShow, window, e.handler().boundTo(window, -1), Qt::QueuedConnection);
         } else {
             // Qt flips a checkable entry's mark before the handler runs; the handler alone sets marks, so a
             // command it cancels leaves them as they were.

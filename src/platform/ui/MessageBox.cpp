@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "platform/StateReset.h"
 #include "platform/events/StopRequest.h"
+#include "platform/ui/HandlerRun.h"
 
 #include <QMessageBox>
 
@@ -65,6 +66,7 @@ int msgBox(const MsgText& message, MsgIcon icon, MsgButtons buttons, QWidget* pa
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
+    const QuestionWait answered(&box); // a quit waits for the operator's answer
     switch (box.exec()) {
     case QMessageBox::Ok:
         return MsgOk;

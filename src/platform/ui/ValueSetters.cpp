@@ -58,6 +58,8 @@ private:
         const auto changed = [this] { operatorChanged(); };
         if (auto* button = qobject_cast<QAbstractButton*>(control))
             connect(button, &QAbstractButton::clicked, this, changed);
+        else if (auto* kitCombo = qobject_cast<ComboBox*>(control))
+            connect(kitCombo, &ComboBox::chosen, this, changed);
         else if (auto* combo = qobject_cast<QComboBox*>(control))
             connect(combo, &QComboBox::activated, this, changed);
         else if (auto* list = qobject_cast<ListBox*>(control))

@@ -520,6 +520,23 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent)
 {
     setFocusPolicy(Qt::StrongFocus); // the wheel alone does not make it the focus
     fitListToEntries(this);
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        if (m_listClosed)
+            QMetaObject::invokeMethod(
+                this, [this, index] { emit chosen(index); }, Qt::QueuedConnection);
+        else
+            emit chosen(index);
+    });
+}
+
+// Qt closes the open list, then tells the choice made in it.
+void ComboBox::hidePopup()
+{
+    QComboBox::hidePopup();
+    if (std::exchange(m_listClosed, true))
+        return;
+    QMetaObject::invokeMethod(
+        this, [this] { m_listClosed = false; }, Qt::QueuedConnection);
 }
 
 void ComboBox::wheelEvent(QWheelEvent* event)

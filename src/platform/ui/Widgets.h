@@ -68,8 +68,19 @@ class ComboBox : public QComboBox {
 public:
     explicit ComboBox(QWidget* parent = nullptr);
 
+    void hidePopup() override;
+
+signals:
+    // The operator's choice (activated). One made in the open list is told from the event loop: Qt tells it from
+    // inside the list's own mouse or key event, where a handler that asks or waits would run inside the pop-up's
+    // event handling.
+    void chosen(int index);
+
 protected:
     void wheelEvent(QWheelEvent* event) override;
+
+private:
+    bool m_listClosed = false; // until the event that closed the open list is done
 };
 
 // A tree whose one selected node is always the current one: a Ctrl+click or Ctrl+Space on the selected node leaves it

@@ -243,6 +243,8 @@ void frmUpload::showEvent(QShowEvent* event)
     if (m_filled)
         return;
     m_filled = true;
+    // The fill pumps events before exec() has begun its loop: a close that comes meanwhile waits for the fill's end.
+    const HandlerRun run(this);
     setEnabled(false);
     ShowPluData();
     setEnabled(true);

@@ -3,6 +3,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FocusReturn.h"
 #include "platform/ui/LimitedEdit.h"
+#include "platform/ui/Pickers.h"
 
 #include "platform/ui/Twips.h"
 #include "platform/ui/ValueSetters.h"

@@ -2,6 +2,7 @@
 
 #include "datafiles/DataFileWriters.h"
 #include "platform/StateReset.h"
+#include "platform/ui/HandlerRun.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/Widgets.h"
@@ -144,8 +145,10 @@ bool frmPresetKey::eventFilter(QObject* watched, QEvent* event)
         const QEvent::Type type = event->type();
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
             picPresetKey_MouseDown(static_cast<QMouseEvent*>(event)->position());
-        if (type == QEvent::MouseButtonDblClick)
+        if (type == QEvent::MouseButtonDblClick) {
+            const HandlerRun run(this); // the key editor opens modally
             picPresetKey_DblClick();
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -1,5 +1,6 @@
 #include "settings/ui/frmTranslate.h"
 
+#include "platform/ui/HandlerRun.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/ValueSetters.h"
@@ -109,6 +110,7 @@ void frmTranslate::cmdClose_Click() { close(); }
 
 void frmTranslate::closeEvent(QCloseEvent* event)
 {
+    const HandlerRun run(this); // a failed save is shown in a message box
     Form_Unload();
     QWidget::closeEvent(event);
 }

@@ -10,8 +10,22 @@
   check_layers.py handlers SRC
       A window's handler (a name such as cmdOK_Click or Form_Activate) that a ui/ source connects by hand
       (connect, QMetaObject::invokeMethod, QTimer::singleShot) runs inside a ui::HandlerRun: the call is a
-      lambda that opens one, never the handler itself; ui::connectHandler opens it for a handler. The window
-      kit (platform/ui) wires its tables' handlers through their runs and is not checked.
+      lambda that opens one, never the handler itself; ui::connectHandler opens it for a handler.
+      An event filter or event override of a ui/ source (eventFilter, event, showEvent, closeEvent,
+      mouse...Event, keyPressEvent, any name ending in Event) that waits or pumps, or calls a function that
+      does, does so inside a ui::HandlerRun it opened before, in a block that holds the call. A function waits
+      or pumps when its body, outside the runs it opens itself, shows a message box or a dialog (msgBox;
+      tryStep, which shows its failure in one; a Qt message box or dialog; exec() without an argument, a modal
+      loop; ui::showModal) or pumps (DoEvents, an EventPump), or calls a function that does. A call is followed
+      to the function of that name in its own file; else, when it is a free call (plain or namespace-qualified)
+      or names a handler, to every function of that name in src outside platform/: a name that any of them
+      makes wait counts as waiting (a window made with its class's name runs its constructor). Not followed: a
+      call on another object (a->f(), a.f()) to a name that is no handler and not defined in the file, a call
+      qualified by a Qt class (QDialog::showEvent), a function held in a variable (a std::function), and the
+      bodies of lambdas, which run later if at all (a hand-made connection is checked as above; the kit runs
+      what it is given inside a run).
+      The window kit (platform/ui) opens the runs of its tables' handlers and is not checked; what it offers
+      that waits is named above.
 
 Exits 1 when it finds a breach, 2 when it cannot check.
 """
@@ -124,28 +138,197 @@ def blanked(text):
     return LITERAL_OR_COMMENT.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), text)
 
 
-def call_arguments(text, start):
-    """The text between the parenthesis opened just before start and its match."""
-    depth = 1
+def matching(text, start, opening, closing):
+    """The offset of the bracket that closes the one opened at start, or len(text)."""
+    depth = 0
     for i in range(start, len(text)):
-        if text[i] == "(":
+        if text[i] == opening:
             depth += 1
-        elif text[i] == ")":
+        elif text[i] == closing:
             depth -= 1
             if depth == 0:
-                return text[start:i]
-    return text[start:]
+                return i
+    return len(text)
+
+
+def call_arguments(text, start):
+    """The text between the parenthesis opened just before start and its match."""
+    return text[start:matching(text, start - 1, "(", ")")]
+
+
+def line_of(text, offset):
+    return text.count("\n", 0, offset) + 1
+
+
+def read_blanked(src, rel):
+    with open(os.path.join(src, rel), encoding="utf-8", errors="replace") as f:
+        return blanked(f.read())
+
+
+def blank(text, start, end):
+    return text[:start] + re.sub(r"[^\n]", " ", text[start:end]) + text[end:]
+
+
+# Where a body may be left unread: a lambda's (it runs later, if at all: a hand-made connection is checked above, and
+# the kit runs what it is given inside a run), and what follows a ui::HandlerRun to the end of its block.
+LAMBDA = re.compile(r"\[[^\[\]\n;]*\]\s*(?:\((?:[^()]|\([^()]*\))*\))?\s*(?:mutable\s*)?(?:->\s*[\w:<>,*&\s]+?)?\s*\{")
+RUN_OPENED = re.compile(r"\bHandlerRun\s+\w+\s*[({]")
+
+
+def outside_runs(body):
+    """The body as it runs in its own right: lambdas and the reach of every ui::HandlerRun it opens blanked."""
+    while m := LAMBDA.search(body):
+        body = blank(body, m.start(), matching(body, m.end() - 1, "{", "}") + 1)
+    while m := RUN_OPENED.search(body):
+        depth, start = 0, 0
+        for i in range(m.start() - 1, -1, -1):
+            if body[i] == "}":
+                depth += 1
+            elif body[i] == "{":
+                if depth == 0:
+                    start = i
+                    break
+                depth -= 1
+        body = blank(body, m.start(), matching(body, start, "{", "}"))
+    return body
+
+
+# What waits or pumps by itself: a message box or a dialog (msgBox; tryStep, which shows its failure in one; a Qt box
+# or dialog made or called; a modal loop, exec() without an argument; ui::showModal), or a pump (DoEvents, an
+# EventPump).
+WAITS = re.compile(r"\b(?:msgBox|tryStep|DoEvents)\s*\(|\bEventPump\b|\bexec\s*\(\s*\)|\bshowModal\s*<"
+                   r"|\bQ(?:MessageBox|FileDialog|PrintDialog|FontDialog|InputDialog|ColorDialog)\b(?!\s*[*&>])")
+NOT_CALLS = {"if", "for", "while", "switch", "catch", "return", "sizeof", "alignof", "decltype", "noexcept", "emit",
+             "static_assert", "constexpr", "Q_OBJECT", "Q_UNUSED", "Q_ASSERT", "Q_EMIT"}
+NAMED_CALL = re.compile(r"\b([A-Za-z_]\w*)\s*\(")
+QT_QUALIFIED = re.compile(r"\bQ\w*::\s*$")
+QUALIFIERS = re.compile(r"\s*(?:(?:const|override|final|noexcept)\b\s*)*\{")
+EVENT_HANDLING = re.compile(r"(?:eventFilter|event|[a-z]\w*Event)")
+
+
+def waits_by(match):
+    return match.group(0).rstrip("( ").strip()
+
+
+class Definition:
+    def __init__(self, rel, name, text, start, end):
+        self.rel, self.name, self.line = rel, name, line_of(text, start)
+        self.body = outside_runs(text[start:end])
+        self.waits = None  # what makes it wait or pump, once known
+        self.called = None
+
+    def line_at(self, offset):
+        return self.line + self.body.count("\n", 0, offset)
+
+    def calls(self):
+        """Each call of the body: where, the name, and whether it is made on another object."""
+        if self.called is None:
+            self.called = [(m.start(), m.group(1), reached_by(self.body, m.start()) in ("->", "."))
+                           for m in NAMED_CALL.finditer(self.body)
+                           if m.group(1) not in NOT_CALLS and reached_by(self.body, m.start()) != "Qt"]
+        return self.called
+
+
+def reached_by(text, start):
+    """How a name is reached: "->" or "." on an object, "Qt" through a Qt class (Qt's own), "::", or ""."""
+    before = text[max(0, start - 80):start].rstrip()
+    if before.endswith("::"):
+        return "Qt" if QT_QUALIFIED.search(before) else "::"
+    return next((way for way in ("->", ".") if before.endswith(way)), "")
+
+
+def constructor_of(text, start):
+    """The class whose constructor's initializer list holds the initializer at start (its last), or None."""
+    depth = 0
+    for i in range(start - 1, -1, -1):
+        if text[i] in ")}":
+            depth += 1
+        elif text[i] in "({;":
+            if depth == 0:
+                return None
+            depth -= 1
+        elif depth == 0 and text[i] == ":" and text[i - 1] != ":":
+            parameters = text[:i].rstrip()
+            if not parameters.endswith(")"):
+                return None
+            depth = 0
+            for j in range(len(parameters) - 1, -1, -1):
+                depth += {")": 1, "(": -1}.get(parameters[j], 0)
+                if depth == 0:
+                    name = re.search(r"(\w+)\s*$", parameters[:j])
+                    return name.group(1) if name else None
+    return None
+
+
+def definitions(rel, text):
+    """Every function defined in a source, with its body; a constructor's found by its last initializer."""
+    for m in NAMED_CALL.finditer(text):
+        if m.group(1) in NOT_CALLS or reached_by(text, m.start()) in ("->", "."):
+            continue
+        close = matching(text, m.end() - 1, "(", ")")
+        head = QUALIFIERS.match(text, close + 1)
+        if not head:
+            continue
+        name = m.group(1)
+        if re.search(r"(?:,|[^:]:)\s*$", text[max(0, m.start() - 80):m.start()]):
+            name = constructor_of(text, m.start())
+        if name:
+            yield Definition(rel, name, text, head.end() - 1, matching(text, head.end() - 1, "{", "}") + 1)
+
+
+def check_event_handling(src, ui_texts):
+    """Event filters and …Event overrides of ui/ sources that wait or pump, or call what does, outside a run."""
+    everywhere = {rel: ui_texts.get(rel) or read_blanked(src, rel) for rel in sources(src)
+                  if not rel.startswith("platform/")}
+    defined = [d for rel, text in everywhere.items() for d in definitions(rel, text)]
+    by_file, by_name = {}, {}
+    for d in defined:
+        by_file.setdefault((d.rel, d.name), []).append(d)
+        by_name.setdefault(d.name, []).append(d)
+
+    def resolve(rel, name, member):
+        """What a call may run: its file's function of the name; else, for a free or a handler's call, any."""
+        if (rel, name) in by_file:
+            return by_file[(rel, name)]
+        return by_name.get(name, []) if not member or re.fullmatch(HANDLER, name) else []
+
+    def waiting(caller, name, member):
+        return next((c for c in resolve(caller.rel, name, member) if c.waits and c is not caller), None)
+
+    for d in defined:
+        if m := WAITS.search(d.body):
+            d.waits = waits_by(m)
+    changed = True
+    while changed:  # until every caller of what waits is known to wait
+        changed = False
+        for d in defined:
+            if d.waits is None:
+                for _, name, member in d.calls():
+                    if callee := waiting(d, name, member):
+                        d.waits = f"{name} -> {callee.waits}"
+                        changed = True
+                        break
+
+    breaches = []
+    for d in defined:
+        if d.rel not in ui_texts or not EVENT_HANDLING.fullmatch(d.name):
+            continue
+        for m in WAITS.finditer(d.body):
+            breaches.append(f"{d.rel}:{d.line_at(m.start())}: {d.name} itself waits or pumps ({waits_by(m)}) "
+                            "outside a ui::HandlerRun")
+        for at, name, member in d.calls():
+            if callee := waiting(d, name, member):
+                breaches.append(f"{d.rel}:{d.line_at(at)}: {d.name} calls {name} outside a ui::HandlerRun, and "
+                                f"{name} waits or pumps ({callee.waits})")
+    return breaches
 
 
 def check_handlers(src):
     breaches = []
-    for rel in sources(src):
-        if not is_ui(rel) or rel.startswith("platform/"):
-            continue
-        with open(os.path.join(src, rel), encoding="utf-8", errors="replace") as f:
-            text = blanked(f.read())
+    texts = {rel: read_blanked(src, rel) for rel in sources(src) if is_ui(rel) and not rel.startswith("platform/")}
+    for rel, text in texts.items():
         for m in WIRING.finditer(text):
-            where = f"{rel}:{text.count(chr(10), 0, m.start()) + 1}"
+            where = f"{rel}:{line_of(text, m.start())}"
             arguments = call_arguments(text, m.end())
             pointer = HANDLER_POINTER.search(arguments)
             if pointer:
@@ -153,6 +336,7 @@ def check_handlers(src):
             elif HANDLER_CALLED.search(arguments) and "HandlerRun" not in arguments:
                 called = HANDLER_CALLED.search(arguments).group(0).rstrip("( ")
                 breaches.append(f"{where}: calls the handler {called} from a hand-made connection without a ui::HandlerRun")
+    breaches += check_event_handling(src, texts)
     return breaches
 
 
@@ -171,7 +355,7 @@ def main(argv):
     for b in breaches:
         print(b)
     if breaches:
-        what = "hand-made connection(s) run a handler outside its run" if argv[1] == "handlers" else \
+        what = "handler(s) run or wait outside a ui::HandlerRun" if argv[1] == "handlers" else \
             "include(s) break the layering"
         print(f"{len(breaches)} {what}", file=sys.stderr)
         return 1

@@ -2,6 +2,7 @@
 // at their core functions (tst_otherfilekinds).
 
 #include "support/CodecTestDb.h"
+#include "support/DataRows.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/TransferFixture.h"
 #include "support/WindowAnswer.h"
@@ -10,6 +11,7 @@
 #include "otherfiles/ui/frmOtherFile.h"
 #include "platform/text/Ansi.h"
 #include "platform/ui/CellEdit.h"
+#include "platform/ui/HandlerRun.h"
 #include "settings/Settings.h"
 #include "settings/TextCollections.h"
 #include "state/SettingsState.h"
@@ -40,8 +42,6 @@ struct HandlerRow {
 
 } // namespace
 
-Q_DECLARE_METATYPE(HandlerRow)
-
 class TestFrmOtherFile : public test::TransferFolderTest {
     Q_OBJECT
 
@@ -65,9 +65,8 @@ class TestFrmOtherFile : public test::TransferFolderTest {
 private slots:
     void handlers_data()
     {
-        QTest::addColumn<HandlerRow>("row");
         // clang-format off
-        const HandlerRow rows[] = {
+        test::addDataRows<HandlerRow>({
             {.name = "opening empty: number 1 of every kind", .shown = "txtIngNo=1;txtIngNextNo=0;combClerkNo=0;txtTaxName=VAT1;txtStockName= ;meditNewUPrice=0,00;DTPickerStartDatePrice=05.03.27;DTPickerEndTime=00:00;lblDiscLimit1G=kg;lblDiscLmtPerSym1=off;cmdIng=S", .stored = "KVB_A8:Code=", .dateType = 4, .decimalSign = ","},
             {.name = "a text number shows its record", .rows = "KVB_3A:No=5;NextNo=8;NameFirstLine=SHOP;Name=S", .steps = "set:txtIngNo=5", .shown = "txtIngNextNo=8;txtIngredient=SHOP"},
             {.name = "an emptied text number", .steps = "set:txtSMsgNo=", .shown = "txtSMsg=;txtSMsgNextNo=off;cmdSMsg=off"},
@@ -109,10 +108,8 @@ private slots:
             {.name = "an emptied text unticks", .rows = "KVB_3B:No=1;NameFirstLine=A;Name=\x01\x01" "A\x0C", .steps = "click:chkSmsg|click:cmdSMsg", .editor = "clear|enter|ok", .shown = "txtSMsg=;chkSmsg=0", .stored = "KVB_3B:NameFirstLine,Is_Selected= ,0"},
             {.name = "the text editor's Cancel", .steps = "click:cmdAdv", .editor = "type:Ad|cancel", .shown = "txtAdv=", .stored = "KVB_3C:No="},
             {.name = "the text editor's failed save", .steps = "fail:BEFORE INSERT ON KVB_3D|click:cmdSName", .editor = "type:Shop|enter|ok|cancel", .shown = "txtSName=", .stored = "KVB_3D:No=", .message = "dbWriteErr"},
-        };
+        });
         // clang-format on
-        for (const HandlerRow& row : rows)
-            QTest::newRow(row.name) << row;
     }
     void handlers()
     {
@@ -121,7 +118,9 @@ private slots:
         text::setAnsiCodePage(QLatin1String(row.codePage));
         QPointer<frmOtherFile> form = open(row.dateType, row.decimalSign);
         test::MessageRecorder messages;
+        bool editorInRun = true; // its button's handler, given by hand, waits in it as a table's would
         test::WindowAnswer editor(QStringLiteral("frmStringEdit"), [&](QWidget* w) {
+            editorInRun = ui::handlerRunning();
             for (const QString& step : QString::fromLatin1(row.editor).split(QLatin1Char('|'))) {
                 auto* box = qobject_cast<QLineEdit*>(ui::cellEditor(w->findChild<QTableWidget*>()));
                 if (step == QLatin1String("enter"))
@@ -137,6 +136,7 @@ private slots:
         });
         test::runSteps(form, QString::fromUtf8(row.steps));
         QCOMPARE(editor.count(), *row.editor ? 1 : 0);
+        QVERIFY(editorInRun);
         const QString shown = QString::fromUtf8(row.shown);
         if (form)
             QCOMPARE(test::shownAs(form, shown), shown);

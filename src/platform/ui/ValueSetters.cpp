@@ -1,5 +1,6 @@
 #include "platform/ui/ValueSetters.h"
 
+#include "platform/ui/HandlerRun.h"
 #include "platform/ui/Widgets.h"
 
 #include <QCheckBox>
@@ -108,13 +109,33 @@ template<class Set> void setAndRun(QWidget* control, Set&& set)
         events->change();
 }
 
+// A handler given by hand runs as a table's does, inside a run of its control's window: it may ask or wait.
+std::function<void()> inRun(QWidget* control, std::function<void()> handler)
+{
+    if (!handler)
+        return handler;
+    return [control, handler = std::move(handler)] {
+        const HandlerRun run(control->window());
+        handler();
+    };
+}
+
 } // namespace
 
-void onChange(QWidget* control, std::function<void()> handler) { makeEvents(control)->change = std::move(handler); }
+void onChange(QWidget* control, std::function<void()> handler)
+{
+    makeEvents(control)->change = inRun(control, std::move(handler));
+}
 
-void onLeave(QWidget* control, std::function<void()> handler) { makeEvents(control)->leave = std::move(handler); }
+void onLeave(QWidget* control, std::function<void()> handler)
+{
+    makeEvents(control)->leave = inRun(control, std::move(handler));
+}
 
-void onEnter(QWidget* control, std::function<void()> handler) { makeEvents(control)->enter = std::move(handler); }
+void onEnter(QWidget* control, std::function<void()> handler)
+{
+    makeEvents(control)->enter = inRun(control, std::move(handler));
+}
 
 void setListIndex(QComboBox* list, int index)
 {

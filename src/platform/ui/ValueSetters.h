@@ -28,7 +28,8 @@ namespace quorvane::ui {
 // not made through a setter counts as the operator's.
 //
 // Control tables connect their rows' handlers (Control::on, Control::onLeave); these are for widgets made
-// otherwise. A second call replaces the handler.
+// otherwise, and run the handler inside a HandlerRun of the control's window as a table does. A second call
+// replaces the handler.
 void onChange(QWidget* control, std::function<void()> handler);
 // Runs when the control loses the focus to another control of its window (not to a menu, a pop-up or another
 // window), and from commitFocusedField().

@@ -22,8 +22,8 @@
       makes wait counts as waiting (a window made with its class's name runs its constructor). Not followed: a
       call on another object (a->f(), a.f()) to a name that is no handler and not defined in the file, a call
       qualified by a Qt class (QDialog::showEvent), a function held in a variable (a std::function), and the
-      bodies of lambdas, which run later if at all (a hand-made connection is checked as above; the kit runs
-      what it is given inside a run).
+      bodies of lambdas, which run later if at all (a hand-made connection is checked as above; the kit's
+      onChange, onLeave and onEnter run what they are given inside a run).
       The window kit (platform/ui) opens the runs of its tables' handlers and is not checked; what it offers
       that waits is named above.
 
@@ -170,7 +170,8 @@ def blank(text, start, end):
 
 
 # Where a body may be left unread: a lambda's (it runs later, if at all: a hand-made connection is checked above, and
-# the kit runs what it is given inside a run), and what follows a ui::HandlerRun to the end of its block.
+# the kit's onChange, onLeave and onEnter run theirs inside a run), and what follows a ui::HandlerRun to the end of its
+# block.
 LAMBDA = re.compile(r"\[[^\[\]\n;]*\]\s*(?:\((?:[^()]|\([^()]*\))*\))?\s*(?:mutable\s*)?(?:->\s*[\w:<>,*&\s]+?)?\s*\{")
 RUN_OPENED = re.compile(r"\bHandlerRun\s+\w+\s*[({]")
 

@@ -122,7 +122,8 @@ QString keptOffer(const KeptDatabase& kept)
         + kept.keptAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('\n') + text::nativePath(kept.path);
 }
 
-// Names the dump files that are not as their set was saved, or all of a set without a marker, and counts their
+// Names the dump files that are not as their set was saved, or all of a set without a marker or with one that does
+// not read whole, and counts their
 // tables as not applied, so the next exit keeps their dumps as they are. Returns those tables.
 QStringList sayDumpSetCheck(const DumpSetCheck& check, QStringList* messages)
 {
@@ -135,10 +136,16 @@ QStringList sayDumpSetCheck(const DumpSetCheck& check, QStringList* messages)
     }
     if (files.isEmpty())
         return tables;
-    *messages << (check.unmarked ? gLangMsg.text(QStringLiteral("dumpSetUnmarked")) + QLatin1Char('\n')
-                          + files.join(QStringLiteral(", "))
-                                 : gLangMsg.text(QStringLiteral("dumpFilesChanged")) + QLatin1Char('\n')
-                          + files.join(QLatin1Char('\n')));
+    if (check.unmarked)
+        *messages << gLangMsg.text(QStringLiteral("dumpSetUnmarked")) + QLatin1Char('\n')
+                + files.join(QStringLiteral(", "));
+    else if (!check.markerDamage.isEmpty())
+        *messages << gLangMsg.text(QStringLiteral("dumpMarkerDamaged")) + QLatin1Char('\n')
+                + QLatin1String(DumpSetCompleteMarker) + QStringLiteral(": ") + check.markerDamage + QLatin1Char('\n')
+                + files.join(QStringLiteral(", "));
+    else
+        *messages << gLangMsg.text(QStringLiteral("dumpFilesChanged")) + QLatin1Char('\n')
+                + files.join(QLatin1Char('\n'));
     tablesNotApplied() << tables;
     return tables;
 }

@@ -49,6 +49,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -145,16 +146,24 @@ QStringList storeNames()
     return names;
 }
 
-// Marks the dump folder complete, as an exit does, with the size and checksum of each file in it.
-bool seal(const QString& folder)
+// The marker an exit writes for these files, with the size and checksum of each.
+QByteArray sealedMarker(const DumpFiles& files)
 {
     DumpSeals seals;
     const auto written = sealInto(&seals);
-    const auto files = test::snapshot(folder);
     for (auto it = files.cbegin(); it != files.cend(); ++it)
         written(it.key(), it.value());
+    QTemporaryDir dir;
     QString error;
-    return markDumpSetComplete(folder, {}, seals, &error);
+    return markDumpSetComplete(dir.path(), {}, seals, &error) ? test::readFile(dir.filePath(".complete"))
+                                                              : QByteArray();
+}
+
+// Marks the dump folder complete, as an exit does.
+bool seal(const QString& folder)
+{
+    return writeFile(folder + QLatin1Char('/') + QLatin1String(DumpSetCompleteMarker),
+                     sealedMarker(test::snapshot(folder)));
 }
 
 QStringList visibleWindows()
@@ -927,9 +936,36 @@ private slots:
         const QByteArray swapped = records.left(64) + records.mid(96, 32) + records.mid(64, 32) + records.mid(128);
         const DumpFiles pluDumps{{"tempplu.txt", manyPlus}, {"tempplukvb.txt", records}};
         const QStringList pluFiles{"tempplu.txt", "tempplukvb.txt"};
+        // The marker of the set the rows seal, its line of a file, and the older set of 10 PLUs.
+        const QByteArray marker = sealedMarker(
+            {{"tempstore.txt", store}, {"tempplu.txt", manyPlus}, {"tempplukvb.txt", records}});
+        auto lineOf = [](const QByteArray& m, const char* file) {
+            return m.mid(m.indexOf(file), m.indexOf('\n', m.indexOf(file)) - m.indexOf(file) + 1);
+        };
+        const DumpFiles older{{"tempplu.txt", rowsOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10})},
+                              {"tempplukvb.txt", records.left(10 * 32)}};
+        auto with = [](DumpFiles files, const char* name, const QByteArray& content) {
+            files.insert(name, content);
+            return files;
+        };
+        const QByteArray olderMarker = sealedMarker(with(older, "tempstore.txt", store));
+        const QByteArray spliced = QByteArray(marker)
+                                       .replace(lineOf(marker, "tempplu.txt "), lineOf(olderMarker, "tempplu.txt "))
+                                       .replace(lineOf(marker, "tempplukvb.txt"),
+                                                lineOf(olderMarker, "tempplukvb.txt"));
+        const QStringList all{"tempstore.txt", "tempplu.txt", "tempplukvb.txt"};
+        const QString unvouched = "\ntempstore.txt, tempplu.txt, tempplukvb.txt";
         // clang-format off
         test::addDataRows<DumpRow>({
             {.name = "text dump cut at its end", .files = {{"tempstore.txt", store.left(store.size() - 4)}}, .starts = false, .said = {"tempstore.txt, line 1:", "ends inside the row"}},
+            {.name = "an earlier exit's marker, a price changed", .files = pluDumps, .after = {{".complete", marker.left(marker.indexOf("seal sha256")).replace("complete sealed", "complete")}, {"tempplukvb.txt", changed(records, 2 * 32 + 27, "\x83")}}, .said = {"\ntempplukvb.txt: its bytes are not those it was saved with"}, .kept = pluFiles, .unsaid = {".complete"}},
+            {.name = "marker empty", .files = pluDumps, .after = {{".complete", ""}}, .said = {"\n.complete: it is empty" + unvouched}, .kept = all, .plus = 12},
+            {.name = "marker cut short", .files = pluDumps, .after = {{".complete", marker.left(marker.indexOf("seal sha256"))}}, .said = {"\n.complete: it has no seal line: it is cut short" + unvouched}, .kept = all},
+            {.name = "marker missing a file's line, a price changed", .files = pluDumps, .after = {{".complete", QByteArray(marker).replace(lineOf(marker, "tempplukvb.txt"), "")}, {"tempplukvb.txt", changed(records, 2 * 32 + 27, "\x83")}}, .said = {"\n.complete: its seal does not match its lines" + unvouched}, .kept = all},
+            {.name = "marker ended by CR alone", .files = pluDumps, .after = {{".complete", QByteArray(marker).replace("\r\n", "\r")}}, .said = {"\n.complete: its line 1 does not end with CR LF" + unvouched}, .kept = all},
+            {.name = "marker size that does not read", .files = pluDumps, .after = {{".complete", QByteArray(marker).replace("size 384", "size 3B4")}}, .said = {"\n.complete: its line 3 does not read" + unvouched}, .kept = all},
+            {.name = "marker seal failed", .files = pluDumps, .after = {{".complete", QByteArray(marker).replace(lineOf(marker, "seal sha256"), "seal sha256 " + QByteArray(64, '0') + "\r\n")}}, .said = {"\n.complete: its seal does not match its lines" + unvouched}, .kept = all},
+            {.name = "older PLU dumps with their older marker lines", .files = pluDumps, .after = with(older, ".complete", spliced), .said = {"\n.complete: its seal does not match its lines" + unvouched}, .kept = all, .plus = 10},
             {.name = "empty text dump beside its records", .files = {{"tempplu.txt", ""}, {"tempplukvb.txt", plus}}, .said = {"5 records (160 bytes) of KVB_25, which has no rows", "tempplu.txt is empty", "keeps tempplu.txt and tempplukvb.txt"}, .kept = pluFiles},
             {.name = "missing text dump beside its records", .files = {{"tempdeptkvb.txt", department(4) + department(5)}}, .said = {"2 records (44 bytes) of KVB_20", "tempdept.txt is missing", "keeps tempdeptkvb.txt as"}, .kept = {"tempdeptkvb.txt"}},
             {.name = "records after the last PLU", .files = {{"tempplu.txt", manyPlus.left(2 * 15)}, {"tempplukvb.txt", plus}}, .said = {"3 records of KVB_25 that go to no row and were not applied: record 3 is of PLU 3, record 4 is of PLU 4, record 5 is of PLU 5."}, .kept = pluFiles},

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace quorvane::app {
 
@@ -290,16 +291,12 @@ public:
         m_values.clear();
         m_utf8.truncate(0); // keeps its room for the next batch
     }
-    // The value as a part of a key: a number as it is, a text by its number among `texts`, given as they come.
-    qint64 keyPart(qsizetype index, QHash<QByteArray, qint64>* texts) const
+    bool isText(qsizetype index) const { return m_values[index].text; }
+    qint64 numberAt(qsizetype index) const { return m_values[index].number; }
+    QByteArrayView textAt(qsizetype index) const
     {
         const Value& v = m_values[index];
-        if (!v.text)
-            return v.number;
-        const QByteArray bytes = QByteArray::fromRawData(m_utf8.constData() + v.at, v.size);
-        if (const auto known = texts->constFind(bytes); known != texts->cend())
-            return *known;
-        return *texts->insert(QByteArray(bytes.constData(), bytes.size()), texts->size());
+        return QByteArrayView(m_utf8.constData() + v.at, v.size);
     }
     // A value as the operator reads it: a number's digits, a text in quotes.
     QString shown(qsizetype index) const
@@ -555,12 +552,12 @@ private:
     QList<text::LineLeftOut> m_changes; // values of the row kept as 0
 };
 
-// The keys of the rows read so far, each with the line its row begins at. A key is at most three fields, numbers of
-// 32 bits or texts, which are numbered as they come, so a row costs a lookup and no allocation.
+// The keys of the rows read so far, each with the line its row begins at. A key is at most three fields; a text of it
+// is numbered as it comes. The keys stand in a table of open addressing, a power of two in size and at most half
+// full: a row costs a probe or two and no allocation, where a hash of the program's own cost a tenth of the reload.
 class KeysSeen {
 public:
-    // `rows`: about as many as the file may hold.
-    KeysSeen(const TableDump& d, qsizetype rows)
+    explicit KeysSeen(const TableDump& d)
     {
         for (const QString& k : d.key)
             for (qsizetype i = 0; i < d.fields.size(); ++i)
@@ -569,49 +566,88 @@ public:
         if (m_at.size() != d.key.size() || m_at.size() > 3)
             qFatal("The key of %s is not one of up to three of its fields.", qPrintable(d.table));
         if (!m_at.isEmpty())
-            m_lines.reserve(rows);
+            m_slots.resize(64);
     }
 
-    // The line of the earlier row of the key of the row whose values begin at `first`; -1 when there is none, and
-    // the key is then that row's.
     bool any() const { return !m_at.isEmpty(); }
 
-    qsizetype earlier(const RowValues& values, qsizetype first, qsizetype line)
+    // Whether the row whose values begin at `first`, which begins at `line`, repeats the key of an earlier row; it is
+    // then named. Otherwise its key is taken as seen. Kept out of the loop over the rows, which it would slow.
+    Q_NEVER_INLINE bool repeated(const TableDump& d, const RowValues& values, qsizetype first, qsizetype line,
+                                 text::LinesLeftOut* named)
     {
-        Key key;
+        Slot key;
         for (qsizetype i = 0; i < m_at.size(); ++i)
-            key.part[i] = values.keyPart(first + m_at[i], &m_texts);
-        qsizetype& seen = m_lines[key]; // the line after the row's first, 0 for a key not seen before
-        if (seen > 0)
-            return seen - 1;
-        seen = line + 1;
-        return -1;
-    }
-
-    // "ST_No 1, DP_No 97"
-    QString shown(const TableDump& d, const RowValues& values, qsizetype first) const
-    {
+            key.part[i] = values.isText(first + m_at[i]) ? textNumber(values.textAt(first + m_at[i]))
+                                                         : values.numberAt(first + m_at[i]);
+        Slot& slot = slotOf(key);
+        if (slot.line == 0) {
+            slot = key;
+            slot.line = line + 1;
+            if (2 * ++m_used > m_slots.size())
+                grow();
+            return false;
+        }
         QStringList parts;
-        for (const qsizetype at : m_at)
+        for (const qsizetype at : std::as_const(m_at))
             parts << d.fields[at].name + QLatin1Char(' ') + values.shown(first + at);
-        return parts.join(QStringLiteral(", "));
+        named->add(text::LineLeftOut{line + 1,
+                                     {},
+                                     {},
+                                     QStringLiteral("the row repeats %1 of the row at line %2; it is left out")
+                                         .arg(parts.join(QStringLiteral(", ")))
+                                         .arg(slot.line)});
+        return true;
     }
 
 private:
-    struct Key {
+    struct Slot {
         qint64 part[3] = {};
-        bool operator==(const Key& other) const = default;
-        // The parts are numbers of 32 bits or small: a multiply and a shift spread them well enough.
-        friend size_t qHash(const Key& k, size_t seed)
-        {
-            const quint64 h = (quint64(k.part[0]) * 0x9E3779B97F4A7C15ull)
-                ^ (quint64(k.part[1]) * 0xC2B2AE3D27D4EB4Full) ^ (quint64(k.part[2]) * 0x165667B19E3779F9ull) ^ seed;
-            return size_t(h ^ (h >> 29));
-        }
+        qsizetype line = 0; // the line after the row's first; 0: a free slot
     };
+
+    // The slot of the key, or the free one where it goes. The parts are spread over every bit by the finalizer of
+    // MurmurHash3.
+    Slot& slotOf(const Slot& key)
+    {
+        quint64 h = quint64(key.part[0]) * 0x9E3779B97F4A7C15ull + quint64(key.part[1]) * 0xC2B2AE3D27D4EB4Full
+            + quint64(key.part[2]) * 0x165667B19E3779F9ull;
+        h = (h ^ (h >> 33)) * 0xFF51AFD7ED558CCDull;
+        h = (h ^ (h >> 33)) * 0xC4CEB9FE1A85EC53ull;
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = size_t(h ^ (h >> 33)) & mask;; i = (i + 1) & mask) {
+            Slot& s = m_slots[i];
+            if (s.line == 0 || std::equal(s.part, s.part + 3, key.part))
+                return s;
+        }
+    }
+
+    qint64 textNumber(QByteArrayView text)
+    {
+        if (m_lastNumber < 0 || text != m_lastText) {
+            const QByteArray bytes = text.toByteArray();
+            const auto known = m_texts.constFind(bytes);
+            m_lastNumber = known != m_texts.cend() ? *known : *m_texts.insert(bytes, m_texts.size());
+            m_lastText = bytes;
+        }
+        return m_lastNumber;
+    }
+
+    void grow()
+    {
+        std::vector<Slot> old(2 * m_slots.size());
+        old.swap(m_slots);
+        for (const Slot& s : old)
+            if (s.line != 0)
+                slotOf(s) = s;
+    }
+
     QList<qsizetype> m_at;
-    QHash<Key, qsizetype> m_lines;
-    QHash<QByteArray, qint64> m_texts;
+    std::vector<Slot> m_slots;
+    size_t m_used = 0;
+    QHash<QByteArray, qint64> m_texts; // each text of a key, numbered
+    QByteArray m_lastText;             // the one looked up last: the rows of a scale's keys follow each other
+    qint64 m_lastNumber = -1;
 };
 
 // The checks of the table's numbers against the record of the other files that carries them.
@@ -662,7 +698,7 @@ bool loadTable(const QString& folder, const TableDump& d, TextDumpDamage* damage
     DumpReader in(content, !content.isEmpty() && !content.endsWith(u'\n') && !content.endsWith(u'\r'),
                   !plain && decoder.hasError());
     const QList<FieldCheck> checks = fieldChecks(d);
-    KeysSeen keys(d, content.size() / (d.fields.size() * 5)); // a line holds 5 characters at least, as " 0 \r\n"
+    KeysSeen keys(d);
     // Rows go in by batches: one statement per batch costs far less than one per row.
     const int perBatch = 64;
     const qsizetype width = d.fields.size();
@@ -722,15 +758,7 @@ bool loadTable(const QString& folder, const TableDump& d, TextDumpDamage* damage
         }
         ++damage->rows;
         bool kept = got == DumpReader::Row::Whole;
-        if (const qsizetype earlier = kept && keys.any() ? keys.earlier(values, rows * width, in.rowStart()) : -1;
-            earlier >= 0) {
-            damage->named.add(
-                text::LineLeftOut{in.rowStart() + 1,
-                                  {},
-                                  {},
-                                  QStringLiteral("the row repeats %1 of the row at line %2; it is left out")
-                                      .arg(keys.shown(d, values, rows * width))
-                                      .arg(earlier + 1)});
+        if (kept && keys.any() && keys.repeated(d, values, rows * width, in.rowStart(), &damage->named)) {
             values.resize(rows * width);
             kept = false;
         }

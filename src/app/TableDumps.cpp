@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -577,13 +578,17 @@ public:
                                  text::LinesLeftOut* named)
     {
         Slot key;
-        for (qsizetype i = 0; i < m_at.size(); ++i)
-            key.part[i] = values.isText(first + m_at[i]) ? textNumber(values.textAt(first + m_at[i]))
-                                                         : values.numberAt(first + m_at[i]);
+        for (qsizetype i = 0; i < m_at.size(); ++i) {
+            const qint64 part = values.isText(first + m_at[i]) ? textNumber(values.textAt(first + m_at[i]))
+                                                               : values.numberAt(first + m_at[i]);
+            if (part != qint32(part))
+                return false; // no key field of the schema holds such a number: the row is not looked at
+            key.part[i] = qint32(part);
+        }
         Slot& slot = slotOf(key);
         if (slot.line == 0) {
             slot = key;
-            slot.line = line + 1;
+            slot.line = qint32(std::min<qsizetype>(line + 1, std::numeric_limits<qint32>::max()));
             if (2 * ++m_used > m_slots.size())
                 grow();
             return false;
@@ -601,17 +606,19 @@ public:
     }
 
 private:
+    // Small, so that a table of many keys stays in the processor's caches.
     struct Slot {
-        qint64 part[3] = {};
-        qsizetype line = 0; // the line after the row's first; 0: a free slot
+        qint32 part[3] = {};
+        qint32 line = 0; // the line after the row's first; 0: a free slot
     };
 
     // The slot of the key, or the free one where it goes. The parts are spread over every bit by the finalizer of
     // MurmurHash3.
     Slot& slotOf(const Slot& key)
     {
-        quint64 h = quint64(key.part[0]) * 0x9E3779B97F4A7C15ull + quint64(key.part[1]) * 0xC2B2AE3D27D4EB4Full
-            + quint64(key.part[2]) * 0x165667B19E3779F9ull;
+        quint64 h = quint64(quint32(key.part[0])) * 0x9E3779B97F4A7C15ull
+            + quint64(quint32(key.part[1])) * 0xC2B2AE3D27D4EB4Full
+            + quint64(quint32(key.part[2])) * 0x165667B19E3779F9ull;
         h = (h ^ (h >> 33)) * 0xFF51AFD7ED558CCDull;
         h = (h ^ (h >> 33)) * 0xC4CEB9FE1A85EC53ull;
         const size_t mask = m_slots.size() - 1;

@@ -78,7 +78,6 @@ private slots:
 
 void TestOtherDataFiles::files_data()
 {
-    const QString w = QStringLiteral("windows-1252");
     const QByteArray shop = textLine(2, "SHOP", 0x0D) + textLine(1, "MAIN ST", 0x0C);
     QByteArray twenty;
     QByteArray fifteen = "9,,0,";
@@ -88,7 +87,6 @@ void TestOtherDataFiles::files_data()
             fifteen += "1,\"Line " + QByteArray::number(i) + "\",";
     }
     fifteen.chop(1);
-    const QString g = QStringLiteral("GBK");
     // clang-format off
     test::addDataRows<FilesRow>({
         {.name = "shop names, one not marked", .fileName = "SHP0UALL.csv", .rows = QVariantList{QVariantMap{{"No", 5}, {"NextNo", 0}, {"KVBBinData", textRecord(5, 0, shop)}}, QVariantMap{{"No", 6}, {"KVBBinData", textRecord(6, 0, shop)}, {"Is_Selected", 0}}, QVariantMap{ {"No", 7}, {"NextNo", 8}, {"KVBBinData", textRecord(7, 8, textLine(0, "B", 0x0C))}}}, .expected = lines({"5,,0,2,\"SHOP\",1,\"MAIN ST\",0,,0,", "7,,8,0,\"B\",0,,0,,0,"})},

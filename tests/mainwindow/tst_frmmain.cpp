@@ -116,7 +116,6 @@ private slots:
     void selection_data()
     {
         const QString tools = QStringLiteral(" menuEditFlexiBarcode menuImportOrExport");
-        const QString none = QStringLiteral("0 0 0 0 |  0.  0.  0.  0| kind 0");
         // clang-format off
         test::addDataRows<SelectionRow>({
             {.name = "root", .key = "*ROOT", .menus = "menuStore | popmenuNewStore"},

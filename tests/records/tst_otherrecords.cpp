@@ -58,8 +58,6 @@ private slots:
 
     void records_data()
     {
-        const QString w = QStringLiteral("windows-1252");
-        const QString g = QStringLiteral("GBK");
         // clang-format off
         test::addDataRows<RecordsRow>({
             {.name = "clerk 12 AB", .table = "KVB_44", .values = QVariantMap{{"Clerk_No", 12}, {"Name", "AB"}, {"Status", 0}}, .record = hex("000000 12 001B") + "AB" + zeros(18) + zeros(1)},

@@ -53,7 +53,7 @@ struct OkRow {
     QString after;
 };
 
-class TstDataFormat : public QObject {
+class TestDataFormat : public QObject {
     Q_OBJECT
 
     std::unique_ptr<test::ProgramFolderFixture> m_folder;
@@ -192,5 +192,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstDataFormat)
+QTEST_GUILESS_MAIN(TestDataFormat)
 #include "tst_dataformat.moc"

@@ -19,7 +19,7 @@ struct CollectionsRow {
     QString expected;
 };
 
-class TstTwoLevelReader : public QObject {
+class TestTwoLevelReader : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
@@ -116,5 +116,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstTwoLevelReader)
+QTEST_GUILESS_MAIN(TestTwoLevelReader)
 #include "tst_twolevelreader.moc"

@@ -388,4 +388,4 @@ private slots:
 };
 
 QTEST_MAIN(TestTableDumps)
-#include "tst_TableDumps.moc"
+#include "tst_tabledumps.moc"

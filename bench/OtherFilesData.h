@@ -28,9 +28,12 @@ inline void fillOtherFiles()
             block += line;
             block += l == 15 ? '\x0C' : '\x0D';
         }
-        gDBConnection.exec(text,
-                           {no, no % 7, QStringLiteral("Ingredient %1, line 1").arg(no), block,
-                            records::KvbTextRecord(no, no % 7, block)});
+        gDBConnection.exec(
+            text,
+            {no, no % 7, QStringLiteral("Ingredient %1, line 1").arg(no), block,
+             records::KvbOtherRecord(
+                 QStringLiteral("KVB_3A"),
+                 {{QStringLiteral("No"), no}, {QStringLiteral("NextNo"), no % 7}, {QStringLiteral("Name"), block}})});
     }
     const QString schedule = QStringLiteral(
         "INSERT INTO KVB_AA (Number, Disc_SDate, Disc_STime, Disc_EDate, Disc_ETime, Disc_LimitType, Disc_1stLim, "
@@ -46,7 +49,7 @@ inline void fillOtherFiles()
         QVariantMap values;
         for (int i = 0; i < fields.size(); ++i)
             values.insert(fields[i], v[i]);
-        gDBConnection.exec(schedule, v + QVariantList{records::KvbDiscScheduleRecord(values)});
+        gDBConnection.exec(schedule, v + QVariantList{records::KvbOtherRecord(QStringLiteral("KVB_AA"), values)});
     }
     tx.commit();
 }

@@ -125,13 +125,4 @@ std::optional<FlexibleBarcode> FlexibleBarcodeMemory::find(qint64 fbarNo)
     return row == m_rows.cend() ? std::nullopt : std::optional(*row);
 }
 
-qint16 ResolveBarFormat(const db::Recordset& pluRow, quint8 kind)
-{
-    if (kind == 0)
-        return 0;
-    const BarFormatLevel level = resolveBarFormatLevel(pluRow.intValue(QStringLiteral("ST_No")),
-                                                       pluRow.intValue(QStringLiteral("PLU_MG")));
-    return qint16(kind == 1 ? level.barFormat : level.flags());
-}
-
 } // namespace quorvane::records

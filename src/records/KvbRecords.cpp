@@ -41,18 +41,6 @@ const QList<RecordLayout>& layouts()
 
 const RecordLayout* layoutOf(const QString& table) { return findLayout(layouts(), table); }
 
-int hexValue(QChar c)
-{
-    const ushort u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    return -1;
-}
-
 // The number a field puts into the record: 0 to its greatest value (a plain byte for the flags).
 qint64 fieldNumber(const db::Recordset& row, const FieldSlot& p, bool composeFlags)
 {
@@ -99,20 +87,6 @@ QString kvbRecordKeyField(const QString& table)
 {
     const RecordLayout* l = layoutOf(table);
     return l ? l->keyField() : QString();
-}
-
-void PutHexPairs(QByteArray& buffer, const QString& digits, int first, int last)
-{
-    const int w = last - first + 1;
-    if (first < 0 || w < 1 || last >= buffer.size())
-        throw CodecError(QStringLiteral("Bytes %1 to %2 lie outside the record.").arg(first).arg(last));
-    const QString d = digits.size() < 2 * w ? QString(2 * w - digits.size(), QLatin1Char('0')) + digits : digits;
-    for (int j = 0; j < w; ++j) {
-        const int hi = hexValue(d[2 * j]), lo = hexValue(d[2 * j + 1]);
-        if (hi < 0 || lo < 0)
-            throw CodecError(QStringLiteral("\"%1\" is not hexadecimal digits.").arg(digits));
-        buffer[first + j] = char(hi << 4 | lo);
-    }
 }
 
 void PutTextBytes(QByteArray& buffer, const QString& text, int first, int last)

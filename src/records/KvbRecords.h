@@ -13,10 +13,6 @@ int kvbRecordSize(const QString& table);
 // The field that the record carries as its key in bytes 0-3 (DP_No, MG_No, FBar_No); empty for others.
 QString kvbRecordKeyField(const QString& table);
 
-// Writes buffer[first .. last] from hexadecimal digits, two a byte, after putting "0"s in front of a text
-// that is too short; a longer text gives its first digits. Throws CodecError for positions outside the
-// buffer or a character that is no hexadecimal digit.
-void PutHexPairs(QByteArray& buffer, const QString& digits, int first, int last);
 // Writes the text as ANSI bytes into buffer[first .. last], filled up with 0x00 and cut after the field's
 // width; a double-byte character that does not fit whole is left out. A character the code page cannot
 // hold throws CodecError.

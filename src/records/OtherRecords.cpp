@@ -127,54 +127,6 @@ QByteArray KvbOtherRecord(const QString& table, const QVariantMap& values, QStri
         table, [&values](const FieldSlot& p) { return values.value(QLatin1String(p.field)); }, problems);
 }
 
-QByteArray KvbTextRecord(qint64 No, qint64 NextNo, const QByteArray& text)
-{
-    return KvbOtherRecord(
-        QStringLiteral("KVB_3A"),
-        {{QStringLiteral("No"), No}, {QStringLiteral("NextNo"), NextNo}, {QStringLiteral("Name"), text}});
-}
-
-QByteArray KvbClerkRecord(qint64 Clerk_No, const QString& Name, qint64 Status)
-{
-    return KvbOtherRecord(
-        QStringLiteral("KVB_44"),
-        {{QStringLiteral("Clerk_No"), Clerk_No}, {QStringLiteral("Name"), Name}, {QStringLiteral("Status"), Status}});
-}
-
-QByteArray KvbTaxRecord(qint64 Code, const QString& Name, qint64 Rate, qint64 Status)
-{
-    return KvbOtherRecord(QStringLiteral("KVB_A8"),
-                          {{QStringLiteral("Code"), Code},
-                           {QStringLiteral("Name"), Name},
-                           {QStringLiteral("Rate"), Rate},
-                           {QStringLiteral("Status"), Status}});
-}
-
-QByteArray KvbStockKeyRecord(qint64 Number, qint64 Status, qint64 Type, const QString& Name)
-{
-    return KvbOtherRecord(QStringLiteral("KVB_AC"),
-                          {{QStringLiteral("Number"), Number},
-                           {QStringLiteral("Status"), Status},
-                           {QStringLiteral("Type"), Type},
-                           {QStringLiteral("Name"), Name}});
-}
-
-QByteArray KvbPaymentKeyRecord(qint64 Number, qint64 Status, const QString& Name, qint64 Reserved)
-{
-    return KvbOtherRecord(QStringLiteral("KVB_AD"),
-                          {{QStringLiteral("Number"), Number},
-                           {QStringLiteral("Status"), Status},
-                           {QStringLiteral("Name"), Name},
-                           {QStringLiteral("Reserved"), Reserved}});
-}
-
-QByteArray KvbDiscScheduleRecord(const QVariantMap& values) { return KvbOtherRecord(QStringLiteral("KVB_AA"), values); }
-
-QByteArray KvbPriceScheduleRecord(const QVariantMap& values)
-{
-    return KvbOtherRecord(QStringLiteral("KVB_AB"), values);
-}
-
 bool otherRecordFitsRow(const QString& table, const QByteArray& record, const db::Recordset& row)
 {
     const RecordLayout* l = layoutOf(table);

@@ -43,16 +43,6 @@ std::optional<std::pair<qint64, qint64>> otherRecordRange(const QString& table, 
 QByteArray KvbOtherRecord(const QString& table, const db::Recordset& row, QStringList* problems = nullptr);
 QByteArray KvbOtherRecord(const QString& table, const QVariantMap& values, QStringList* problems = nullptr);
 
-// Each record from the values of its fields, refused as KvbOtherRecord refuses them. An empty text is the
-// 10-byte head alone; the schedules take their rows' fields by name, a missing one as 0.
-QByteArray KvbTextRecord(qint64 No, qint64 NextNo, const QByteArray& text);
-QByteArray KvbClerkRecord(qint64 Clerk_No, const QString& Name, qint64 Status);
-QByteArray KvbTaxRecord(qint64 Code, const QString& Name, qint64 Rate, qint64 Status);
-QByteArray KvbStockKeyRecord(qint64 Number, qint64 Status, qint64 Type, const QString& Name);
-QByteArray KvbPaymentKeyRecord(qint64 Number, qint64 Status, const QString& Name, qint64 Reserved);
-QByteArray KvbDiscScheduleRecord(const QVariantMap& values);
-QByteArray KvbPriceScheduleRecord(const QVariantMap& values);
-
 // Whether `record` is a whole record of the table for `row`: its size (a text record: at least its
 // head), the length it carries and its key.
 bool otherRecordFitsRow(const QString& table, const QByteArray& record, const db::Recordset& row);

@@ -42,24 +42,11 @@ template<size_t N> void unpack(PluRow& row, const FlagBit (&bits)[N])
         row.setNumber(b.flag, (row.number(b.byte) >> b.bit) & 1);
 }
 
-// The recordset forms read and write only the fields they name.
-template<typename Op> void onRecordset(db::Recordset& rs, Op op)
-{
-    PluRow row = readPluRow(rs);
-    op(row);
-    writePluRow(rs, row);
-}
-
 } // namespace
 
 void packStat1(PluRow& row) { pack(row, kStat1, Stat1_Byte1, 4); }
 void packStat2(PluRow& row) { pack(row, kStat2, Stat2_Byte1, 16); }
 void unpackStat1(PluRow& row) { unpack(row, kStat1); }
 void unpackStat2(PluRow& row) { unpack(row, kStat2); }
-
-void PackStat1(db::Recordset& rs) { onRecordset(rs, packStat1); }
-void PackStat2(db::Recordset& rs) { onRecordset(rs, packStat2); }
-void UnpackStat1(db::Recordset& rs) { onRecordset(rs, unpackStat1); }
-void UnpackStat2(db::Recordset& rs) { onRecordset(rs, unpackStat2); }
 
 } // namespace quorvane::records

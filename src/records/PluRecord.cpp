@@ -375,15 +375,4 @@ PluDecodeResult decodePluRecord(PluRow& row)
     return result;
 }
 
-PluDecodeResult DecodePLURecord(db::Recordset& rs)
-{
-    PluRow row = readPluRow(rs);
-    const PluDecodeResult result = decodePluRecord(row);
-    if (result.outcome != PluDecodeResult::NotDecoded) {
-        writePluRow(rs, row);
-        rs.update();
-    }
-    return result;
-}
-
 } // namespace quorvane::records

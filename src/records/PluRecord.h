@@ -48,8 +48,4 @@ struct PluDecodeResult {
 // Sets the row's fields from the record in its KVBBinData. Every read stays inside the record.
 PluDecodeResult decodePluRecord(PluRow& row);
 
-// The same on the recordset's current row, which is saved unless the record was not decoded at all. The
-// loop that decodes row after row pumps events through its EventPump.
-PluDecodeResult DecodePLURecord(db::Recordset& rs);
-
 } // namespace quorvane::records

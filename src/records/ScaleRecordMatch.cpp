@@ -150,6 +150,10 @@ private:
         if (const qsizetype far = near >= 0 ? -1 : rowAnywhere(key, m_next);
             far >= 0 && fits && startsAt(pos + step, far + 1, 0))
             return takeRecord(pos, step, key, far);
+        // A record of a key no row holds (its row was left out of the text dump) followed by the expected row's:
+        // whole, and the row expected stays the same. Searching inside it for a start would find one in its data.
+        if (near < 0 && fits && startsAt(pos + step, m_next, 0))
+            return takeRecord(pos, step, key, m_next - 1);
         // Where the next record begins, within this one's length or, without a length that fits, after it.
         const qint64 to = fits ? pos + step : m_end;
         const qint64 next = nextStart(pos + (near >= 0 ? m_smallest : 1), to, row + 1);

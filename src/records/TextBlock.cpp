@@ -3,7 +3,6 @@
 #include "platform/text/Ansi.h"
 #include "records/CodecState.h"
 #include "records/PackedBcd.h"
-#include "state/SharedData.h"
 
 namespace quorvane::records {
 
@@ -108,23 +107,5 @@ QByteArray textBlockFirstLineUtf8(QByteArrayView block, bool limitTo100)
     const QByteArrayView line = firstLineOf(block, limitTo100);
     return text::isAscii(line) ? line.toByteArray() : codecState().firstLines.decode(line.toByteArray()).toUtf8();
 }
-
-namespace {
-
-QString firstLine(int selector, const db::Recordset& rs, bool limitTo100)
-{
-    const char* field = selector == SelectCommodity ? "PLU_Commodity"
-        : selector == SelectDescription             ? "PLU_Description"
-                                                    : nullptr;
-    if (!field)
-        return QString();
-    return textBlockFirstLine(rs.bytesValue(QLatin1String(field)), limitTo100);
-}
-
-} // namespace
-
-QString PLUTextFirstLine(int selector, const db::Recordset& rs) { return firstLine(selector, rs, true); }
-
-QString PLUListTextFirstLine(int selector) { return firstLine(selector, gRsPLU, false); }
 
 } // namespace quorvane::records

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/db/Recordset.h"
-
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -10,8 +8,7 @@
 namespace quorvane::records {
 
 // A text block: per line a font-code byte, a length byte n, n ANSI bytes and a separator, 0x0D after every
-// line but the last. Selectors of the PLU text fields:
-enum TextSelector : int { SelectDescription = 1, SelectCommodity = 3 };
+// line but the last.
 
 // One line of a text block: its font code and its text in the ANSI code page.
 struct TextLine {
@@ -41,12 +38,5 @@ int textBlockLength(QByteArrayView data, int start);
 QString textBlockFirstLine(const QByteArray& block, bool limitTo100);
 // The same as UTF-8, as the database holds it.
 QByteArray textBlockFirstLineUtf8(QByteArrayView block, bool limitTo100);
-
-// The first line of PLU_Commodity (selector 3) or PLU_Description (selector 1) of the recordset's
-// current row, at most 100 bytes of it when it is longer than 101; empty for another selector or a Null
-// field. A block whose first line runs past its end throws CodecError.
-QString PLUTextFirstLine(int selector, const db::Recordset& rs);
-// The same on the current row of the PLU list, with the whole first line.
-QString PLUListTextFirstLine(int selector);
 
 } // namespace quorvane::records

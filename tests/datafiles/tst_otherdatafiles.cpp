@@ -1,4 +1,5 @@
 #include "support/CodecTestDb.h"
+#include "support/DataRows.h"
 #include "support/FtpServer.h"
 #include "support/TransferFixture.h"
 #include "support/WindowAnswer.h"
@@ -16,11 +17,16 @@
 #include <QtTest>
 
 using namespace quorvane;
-using records::KvbTextRecord;
 using test::hex;
 using test::textLine;
 
 namespace {
+
+// The record of a text row.
+QByteArray textRecord(int no, int next, const QByteArray& text)
+{
+    return records::KvbOtherRecord("KVB_3A", {{"No", no}, {"NextNo", next}, {"Name", text}});
+}
 
 QByteArray dateTime(int y, int mo, int d, int h, int mi)
 {
@@ -52,6 +58,15 @@ const QStringList kSent{"ING0UALL.csv", "SPM0UALL.csv", "ADV0UALL.csv", "SHP0UAL
 
 } // namespace
 
+struct FilesRow {
+    const char* name;
+    QString codePage = "windows-1252";
+    QString fileName;
+    QVariantList rows{}; // marked unless they say otherwise
+    QByteArray expected{};
+    bool fails = false;
+};
+
 class TestOtherDataFiles : public test::TransferFolderTest {
     Q_OBJECT
 
@@ -63,24 +78,7 @@ private slots:
 
 void TestOtherDataFiles::files_data()
 {
-    QTest::addColumn<QString>("codePage");
-    QTest::addColumn<QString>("fileName");
-    QTest::addColumn<QVariantList>("rows"); // marked unless they say otherwise
-    QTest::addColumn<QByteArray>("expected");
-    QTest::addColumn<bool>("fails");
-
-    const QString w = QStringLiteral("windows-1252");
     const QByteArray shop = textLine(2, "SHOP", 0x0D) + textLine(1, "MAIN ST", 0x0C);
-    // clang-format off
-    QTest::newRow("shop names, one not marked")
-        << w << "SHP0UALL.csv"
-        << QVariantList{QVariantMap{{"No", 5}, {"NextNo", 0}, {"KVBBinData", KvbTextRecord(5, 0, shop)}},
-                        QVariantMap{{"No", 6}, {"KVBBinData", KvbTextRecord(6, 0, shop)}, {"Is_Selected", 0}},
-                        QVariantMap{
-                            {"No", 7}, {"NextNo", 8}, {"KVBBinData", KvbTextRecord(7, 8, textLine(0, "B", 0x0C))}}}
-        << lines({"5,,0,2,\"SHOP\",1,\"MAIN ST\",0,,0,", "7,,8,0,\"B\",0,,0,,0,"}) << false;
-    QTest::newRow("every slot filled") << w << "ADV0UALL.csv" << QVariantList{QVariantMap{ {"No", 1}, {"KVBBinData", KvbTextRecord(1, 0, textLine(1, "A", 0x0D) + textLine(2, "B", 0x0D) + textLine(3, "C", 0x0D) + textLine(4, "D", 0x0C))}}} << lines({"1,,0,1,\"A\",2,\"B\",3,\"C\",4,\"D\""}) << false;
-    // clang-format on
     QByteArray twenty;
     QByteArray fifteen = "9,,0,";
     for (int i = 1; i <= 20; ++i) {
@@ -90,93 +88,37 @@ void TestOtherDataFiles::files_data()
     }
     fifteen.chop(1);
     // clang-format off
-    QTest::newRow("20 lines cut to 15") << w << "ING0UALL.csv" << QVariantList{QVariantMap{{"No", 9}, {"KVBBinData", KvbTextRecord(9, 0, twenty)}}} << lines({fifteen}) << false;
-    QTest::newRow("13 bytes, no record")
-        << w << "SPM0UALL.csv"
-        << QVariantList{QVariantMap{{"No", 1}, {"KVBBinData", KvbTextRecord(1, 0, textLine(3, "", 0x0C))}},
-                        QVariantMap{{"No", 2}, {"NextNo", 4}, {"KVBBinData", QVariant()}}}
-        << lines({"1,,0,0,,0,,0,,0,,0,,0,,0,,0,", "2,,4,0,,0,,0,,0,,0,,0,,0,,0,"}) << false;
-    QTest::newRow("font code 0, an empty line, comma and quote")
-        << w << "SPM0UALL.csv"
-        << QVariantList{QVariantMap{
-               {"No", 3},
-               {"KVBBinData",
-                KvbTextRecord(3, 0, textLine(0, "A,B", 0x0D) + textLine(3, "", 0x0D) + textLine(1, "12\" pie", 0x0C))}}}
-        << lines({"3,,0,0,\"A,B\",3,\"\",1,\"12\" pie\",0,,0,,0,,0,,0,"}) << false;
-    QTest::newRow("damaged block")
-        << w << "ADV0UALL.csv"
-        << QVariantList{QVariantMap{{"No", 4},
-                                    {"KVBBinData", KvbTextRecord(4, 0, textLine(2, "OK", 0x0D) + hex("01 09 414243"))}},
-                        QVariantMap{{"No", 5},
-                                    {"KVBBinData", KvbTextRecord(5, 0, textLine(2, "OK", 0x0D) + hex("01 02 4142"))}}}
-        << lines({"4,,0,2,\"OK\",0,,0,,0,", "5,,0,2,\"OK\",0,,0,,0,"}) << false;
-    QTest::newRow("scroll message") << w << "SCM0UALL.csv" << QVariantList{QVariantMap{{"Number", 3}, {"Data", "SALE TODAY"}}} << lines({"3,,SALE TODAY,0"}) << false;
-    QTest::newRow("scroll sequence, a Null group") << w << "SCS0UALL.csv" << QVariantList{QVariantMap{ {"Number", 2}, {"Group1", QVariant()}, {"File1", 3}, {"Scroll1", 1}, {"Display1", 5}, {"Speed1", 2}}} << lines({"2,,,3,1,2,0,0,0,0,0,0,0,0"}) << false;
-    QTest::newRow("date and time") << w << "DAT0UALL.csv" << QVariantList{QVariantMap{{"SF_No", 1}, {"KVBBinData", dateTime(2026, 5, 7, 9, 3)}}, QVariantMap{{"SF_No", 1}, {"KVBBinData", dateTime(2009, 12, 31, 0, 0)}}} << lines({"255,,26,5,7,9,3", "255,,9,12,31,0,0"}) << false;
-    QTest::newRow("date and time of 13 bytes") << w << "DAT0UALL.csv" << QVariantList{QVariantMap{{"SF_No", 1}, {"KVBBinData", dateTime(2026, 5, 7, 9, 3).left(13)}}} << QByteArray() << true;
-    QTest::newRow("clerk") << w << "OPE0UALL.csv" << QVariantList{QVariantMap{{"Clerk_No", 12}, {"Name", "ANNA"}}, QVariantMap{{"Clerk_No", 13}, {"Name", QString::fromUtf8("Zoë")}}} << lines({"12,,ANNA,,", "13,,Zo\xEB,,"}) << false;
-    QTest::newRow("clerk name outside the code page") << w << "OPE0UALL.csv" << QVariantList{QVariantMap{{"Clerk_No", 1}, {"Name", QStringLiteral("\u6c34")}}} << QByteArray() << true;
-    QTest::newRow("tax") << w << "TAX0UALL.csv" << QVariantList{QVariantMap{{"Code", 3}, {"Name", "VAT3"}, {"Rate", 1750}, {"Status", 1}}} << lines({"3,,VAT3,1750,1"}) << false;
-    QTest::newRow("tax name with a comma") << w << "TAX0UALL.csv" << QVariantList{QVariantMap{{"Code", 4}, {"Name", "T,X"}, {"Rate", 1500}, {"Status", 0}}} << QByteArray() << true;
-    QTest::newRow("discount schedules, one with Null dates, times and days")
-        << w << "SCH0UALL.csv"
-        << QVariantList{QVariantMap{{"Number", 12},
-                                    {"Disc_SDate", 10127},
-                                    {"Disc_STime", 805},
-                                    {"Disc_EDate", 311227},
-                                    {"Disc_ETime", 2359},
-                                    {"Disc_LimitType", 1},
-                                    {"Disc_1stLim", 500},
-                                    {"Disc_Within1stL", 50},
-                                    {"Disc_2ndLim", 1000},
-                                    {"Disc_Within2ndL", 120},
-                                    {"Disc_Type", 2},
-                                    {"DisDayOfWeek", 65},
-                                    {"NextNumber", 13}},
-                        QVariantMap{{"Number", 1},
-                                    {"Disc_SDate", QVariant()},
-                                    {"Disc_STime", QVariant()},
-                                    {"Disc_EDate", QVariant()},
-                                    {"Disc_ETime", QVariant()},
-                                    {"DisDayOfWeek", QVariant()}}}
-        << lines({"12,,270101,805,271231,2359,1,500,50,1000,120,2,1,0,0,0,0,0,1,13",
-                  "1,,000000,0,000000,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0"})
-        << false;
-    QTest::newRow("price schedule") << w << "PCS0UALL.csv"
-                                    << QVariantList{QVariantMap{{"Number", 4},
-                                                                {"Price_SDate", 70526},
-                                                                {"Price_STime", 800},
-                                                                {"Price_EDate", 311227},
-                                                                {"Price_ETime", 2359},
-                                                                {"PriceDayOfWeek", 0},
-                                                                {"NewUnitPrice", 1999},
-                                                                {"NextNumber", 5}}}
-                                    << lines({"4,,260507,800,271231,2359,0,0,0,0,0,0,0,1999,5"}) << false;
-    QTest::newRow("stock keys, status 13, 16 and 24")
-        << w << "SFK0UALL.csv"
-        << QVariantList{QVariantMap{{"Number", 1}, {"Type", 0}, {"Name", "Prefix"}, {"Status", 13}},
-                        QVariantMap{{"Number", 2}, {"Type", 1}, {"Name", "Weighed"}, {"Status", 16}},
-                        QVariantMap{{"Number", 3}, {"Type", 2}, {"Name", "Both"}, {"Status", 24}}}
-        << lines({"1,,0,Prefix,1,0,1,1", "2,,1,Weighed,0,0,0,2", "3,,2,Both,0,0,0,"}) << false;
-    QTest::newRow("payment key") << w << "PAK0UALL.csv" << QVariantList{QVariantMap{{"Number", 2}, {"Name", "Card"}, {"Status", 10}}} << lines({"2,,Card,0,1,0,1"}) << false;
-    QTest::newRow("barcode ranges: none") << w << "BAR0UALL.csv" << QVariantList{} << QByteArray() << false;
-    // clang-format on
-
-    // On a Chinese system the bytes of a text record and a clerk's name go out as they are.
-    const QString g = QStringLiteral("GBK");
-    // clang-format off
-    QTest::newRow("GBK text") << g << "SHP0UALL.csv" << QVariantList{QVariantMap{ {"No", 1}, {"KVBBinData", KvbTextRecord(1, 0, textLine(1, "\xCB\xAE\xB9\xFB", 0x0C))}}} << lines({"1,,0,1,\"\xCB\xAE\xB9\xFB\",0,,0,,0,"}) << false;
-    QTest::newRow("GBK clerk") << g << "OPE0UALL.csv" << QVariantList{QVariantMap{{"Clerk_No", 12}, {"Name", QStringLiteral("\u6c34\u679c")}}} << lines({"12,,\xCB\xAE\xB9\xFB,,"}) << false;
+    test::addDataRows<FilesRow>({
+        {.name = "shop names, one not marked", .fileName = "SHP0UALL.csv", .rows = QVariantList{QVariantMap{{"No", 5}, {"NextNo", 0}, {"KVBBinData", textRecord(5, 0, shop)}}, QVariantMap{{"No", 6}, {"KVBBinData", textRecord(6, 0, shop)}, {"Is_Selected", 0}}, QVariantMap{ {"No", 7}, {"NextNo", 8}, {"KVBBinData", textRecord(7, 8, textLine(0, "B", 0x0C))}}}, .expected = lines({"5,,0,2,\"SHOP\",1,\"MAIN ST\",0,,0,", "7,,8,0,\"B\",0,,0,,0,"})},
+        {.name = "every slot filled", .fileName = "ADV0UALL.csv", .rows = QVariantList{QVariantMap{ {"No", 1}, {"KVBBinData", textRecord(1, 0, textLine(1, "A", 0x0D) + textLine(2, "B", 0x0D) + textLine(3, "C", 0x0D) + textLine(4, "D", 0x0C))}}}, .expected = lines({"1,,0,1,\"A\",2,\"B\",3,\"C\",4,\"D\""})},
+        {.name = "20 lines cut to 15", .fileName = "ING0UALL.csv", .rows = QVariantList{QVariantMap{{"No", 9}, {"KVBBinData", textRecord(9, 0, twenty)}}}, .expected = lines({fifteen})},
+        {.name = "13 bytes, no record", .fileName = "SPM0UALL.csv", .rows = QVariantList{QVariantMap{{"No", 1}, {"KVBBinData", textRecord(1, 0, textLine(3, "", 0x0C))}}, QVariantMap{{"No", 2}, {"NextNo", 4}, {"KVBBinData", QVariant()}}}, .expected = lines({"1,,0,0,,0,,0,,0,,0,,0,,0,,0,", "2,,4,0,,0,,0,,0,,0,,0,,0,,0,"})},
+        {.name = "font code 0, an empty line, comma and quote", .fileName = "SPM0UALL.csv", .rows = QVariantList{QVariantMap{ {"No", 3}, {"KVBBinData", textRecord(3, 0, textLine(0, "A,B", 0x0D) + textLine(3, "", 0x0D) + textLine(1, "12\" pie", 0x0C))}}}, .expected = lines({"3,,0,0,\"A,B\",3,\"\",1,\"12\" pie\",0,,0,,0,,0,,0,"})},
+        {.name = "damaged block", .fileName = "ADV0UALL.csv", .rows = QVariantList{QVariantMap{{"No", 4}, {"KVBBinData", textRecord(4, 0, textLine(2, "OK", 0x0D) + hex("01 09 414243"))}}, QVariantMap{{"No", 5}, {"KVBBinData", textRecord(5, 0, textLine(2, "OK", 0x0D) + hex("01 02 4142"))}}}, .expected = lines({"4,,0,2,\"OK\",0,,0,,0,", "5,,0,2,\"OK\",0,,0,,0,"})},
+        {.name = "scroll message", .fileName = "SCM0UALL.csv", .rows = QVariantList{QVariantMap{{"Number", 3}, {"Data", "SALE TODAY"}}}, .expected = lines({"3,,SALE TODAY,0"})},
+        {.name = "scroll sequence, a Null group", .fileName = "SCS0UALL.csv", .rows = QVariantList{QVariantMap{ {"Number", 2}, {"Group1", QVariant()}, {"File1", 3}, {"Scroll1", 1}, {"Display1", 5}, {"Speed1", 2}}}, .expected = lines({"2,,,3,1,2,0,0,0,0,0,0,0,0"})},
+        {.name = "date and time", .fileName = "DAT0UALL.csv", .rows = QVariantList{QVariantMap{{"SF_No", 1}, {"KVBBinData", dateTime(2026, 5, 7, 9, 3)}}, QVariantMap{{"SF_No", 1}, {"KVBBinData", dateTime(2009, 12, 31, 0, 0)}}}, .expected = lines({"255,,26,5,7,9,3", "255,,9,12,31,0,0"})},
+        {.name = "date and time of 13 bytes", .fileName = "DAT0UALL.csv", .rows = QVariantList{QVariantMap{{"SF_No", 1}, {"KVBBinData", dateTime(2026, 5, 7, 9, 3).left(13)}}}, .fails = true},
+        {.name = "clerk", .fileName = "OPE0UALL.csv", .rows = QVariantList{QVariantMap{{"Clerk_No", 12}, {"Name", "ANNA"}}, QVariantMap{{"Clerk_No", 13}, {"Name", QString::fromUtf8("Zoë")}}}, .expected = lines({"12,,ANNA,,", "13,,Zo\xEB,,"})},
+        {.name = "clerk name outside the code page", .fileName = "OPE0UALL.csv", .rows = QVariantList{QVariantMap{{"Clerk_No", 1}, {"Name", QStringLiteral("\u6c34")}}}, .fails = true},
+        {.name = "tax", .fileName = "TAX0UALL.csv", .rows = QVariantList{QVariantMap{{"Code", 3}, {"Name", "VAT3"}, {"Rate", 1750}, {"Status", 1}}}, .expected = lines({"3,,VAT3,1750,1"})},
+        {.name = "tax name with a comma", .fileName = "TAX0UALL.csv", .rows = QVariantList{QVariantMap{{"Code", 4}, {"Name", "T,X"}, {"Rate", 1500}, {"Status", 0}}}, .fails = true},
+        {.name = "discount schedules, one with Null dates, times and days", .fileName = "SCH0UALL.csv", .rows = QVariantList{QVariantMap{{"Number", 12}, {"Disc_SDate", 10127}, {"Disc_STime", 805}, {"Disc_EDate", 311227}, {"Disc_ETime", 2359}, {"Disc_LimitType", 1}, {"Disc_1stLim", 500}, {"Disc_Within1stL", 50}, {"Disc_2ndLim", 1000}, {"Disc_Within2ndL", 120}, {"Disc_Type", 2}, {"DisDayOfWeek", 65}, {"NextNumber", 13}}, QVariantMap{{"Number", 1}, {"Disc_SDate", QVariant()}, {"Disc_STime", QVariant()}, {"Disc_EDate", QVariant()}, {"Disc_ETime", QVariant()}, {"DisDayOfWeek", QVariant()}}}, .expected = lines({"12,,270101,805,271231,2359,1,500,50,1000,120,2,1,0,0,0,0,0,1,13", "1,,000000,0,000000,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0"})},
+        {.name = "price schedule", .fileName = "PCS0UALL.csv", .rows = QVariantList{QVariantMap{{"Number", 4}, {"Price_SDate", 70526}, {"Price_STime", 800}, {"Price_EDate", 311227}, {"Price_ETime", 2359}, {"PriceDayOfWeek", 0}, {"NewUnitPrice", 1999}, {"NextNumber", 5}}}, .expected = lines({"4,,260507,800,271231,2359,0,0,0,0,0,0,0,1999,5"})},
+        {.name = "stock keys, status 13, 16 and 24", .fileName = "SFK0UALL.csv", .rows = QVariantList{QVariantMap{{"Number", 1}, {"Type", 0}, {"Name", "Prefix"}, {"Status", 13}}, QVariantMap{{"Number", 2}, {"Type", 1}, {"Name", "Weighed"}, {"Status", 16}}, QVariantMap{{"Number", 3}, {"Type", 2}, {"Name", "Both"}, {"Status", 24}}}, .expected = lines({"1,,0,Prefix,1,0,1,1", "2,,1,Weighed,0,0,0,2", "3,,2,Both,0,0,0,"})},
+        {.name = "payment key", .fileName = "PAK0UALL.csv", .rows = QVariantList{QVariantMap{{"Number", 2}, {"Name", "Card"}, {"Status", 10}}}, .expected = lines({"2,,Card,0,1,0,1"})},
+        {.name = "barcode ranges: none", .fileName = "BAR0UALL.csv"},
+        // On a Chinese system the bytes of a text record and a clerk's name go out as they are.
+        {.name = "GBK text", .codePage = "GBK", .fileName = "SHP0UALL.csv", .rows = QVariantList{QVariantMap{ {"No", 1}, {"KVBBinData", textRecord(1, 0, textLine(1, "\xCB\xAE\xB9\xFB", 0x0C))}}}, .expected = lines({"1,,0,1,\"\xCB\xAE\xB9\xFB\",0,,0,,0,"})},
+        {.name = "GBK clerk", .codePage = "GBK", .fileName = "OPE0UALL.csv", .rows = QVariantList{QVariantMap{{"Clerk_No", 12}, {"Name", QStringLiteral("\u6c34\u679c")}}}, .expected = lines({"12,,\xCB\xAE\xB9\xFB,,"})},
+    });
     // clang-format on
 }
 
 void TestOtherDataFiles::files()
 {
-    QFETCH(QString, codePage);
-    QFETCH(QString, fileName);
-    QFETCH(QVariantList, rows);
-    QFETCH(QByteArray, expected);
-    QFETCH(bool, fails);
+    QFETCH(FilesRow, row);
+    auto& [rowName, codePage, fileName, rows, expected, fails] = row;
     text::setAnsiCodePage(codePage);
     for (const QVariant& row : std::as_const(rows)) {
         QVariantMap values = row.toMap();
@@ -202,7 +144,7 @@ void TestOtherDataFiles::sendsEveryFileToTheScale()
         for (int no : {1, 2})
             test::addRow(
                 table,
-                {{"No", no}, {"NextNo", no % 2}, {"KVBBinData", KvbTextRecord(no, no % 2, shop)}, {"Is_Selected", 1}});
+                {{"No", no}, {"NextNo", no % 2}, {"KVBBinData", textRecord(no, no % 2, shop)}, {"Is_Selected", 1}});
     test::addRow("KVB_3F", {{"Number", 1}, {"Data", QString::fromUtf8("Crème fraîche: 2 for 1")}, {"Is_Selected", 1}});
     test::addRow("KVB_40", {{"Number", 1}, {"File1", 1}, {"Scroll1", 2}, {"Speed1", 3}, {"Is_Selected", 1}});
     test::addRow("KVB_4E", {{"SF_No", 1}, {"KVBBinData", dateTime(2027, 3, 5, 9, 7)}, {"Is_Selected", 1}});

@@ -1,4 +1,5 @@
 #include "support/CodecTestDb.h"
+#include "support/DataRows.h"
 #include "support/TransferFixture.h"
 
 #include "datafiles/DataFileWriters.h"
@@ -42,6 +43,33 @@ const QByteArray kEmptyTail =
 
 } // namespace
 
+struct LineRow {
+    const char* name;
+    QVariantMap fields;
+    int inheritedFormat = 0;
+    int inheritedFlags = 0;
+    QByteArray expected;
+};
+
+struct FailingRowDeletesFileAndKeepsRowsRow {
+    const char* name;
+    bool blockFile = false;
+};
+
+struct TextFieldsRow {
+    const char* name;
+    QString codePage = "windows-1252";
+    QString text;
+    QByteArray expected{}; // empty: refused
+};
+
+struct GoldenFileRow {
+    const char* name;
+    QString codePage;
+    QString pluName;
+    QString description;
+};
+
 class TestPluDataFile : public test::TransferFolderTest {
     Q_OBJECT
 
@@ -63,86 +91,49 @@ private slots:
 
 void TestPluDataFile::line_data()
 {
-    QTest::addColumn<QVariantMap>("fields");
-    QTest::addColumn<int>("inheritedFormat");
-    QTest::addColumn<int>("inheritedFlags");
-    QTest::addColumn<QByteArray>("expected");
-
-    QTest::newRow("flags 12") << QVariantMap{{"PLU_No", 1}, {"PLU_EANFlags", 12}} << 0 << 0
-                              << QByteArray("1,,0,0,0,0,0,1200000000000,0,") + kEmptyTail;
-    QTest::newRow("flags 255 give 00") << QVariantMap{{"PLU_No", 1}, {"PLU_EANFlags", 255}, {"PLU_BarFormat", 3}} << 0
-                                       << 0 << QByteArray("1,,0,0,0,0,0,0000000000000,3,") + kEmptyTail;
-    QTest::newRow("item data ignored without its flag")
-        << QVariantMap{{"PLU_No", 1}, {"PLU_EANFlags", 5}, {"PLU_EANData", "123456789010"}} << 0 << 0
-        << QByteArray("1,,0,0,0,0,0,0500000000000,0,") + kEmptyTail;
-    QTest::newRow("inherited format and flags")
-        << QVariantMap{{"PLU_No", 1}, {"PLU_EANFlags", 99}, {"PLU_BarFormat", 255}} << 7 << 21
-        << QByteArray("1,,0,0,0,0,0,2100000000000,7,") + kEmptyTail;
-    QTest::newRow("inherited flags F") << QVariantMap{{"PLU_No", 1}, {"PLU_BarFormat", 255}} << 7 << 176
-                                       << QByteArray("1,,0,0,0,0,0,0000000000000,7,") + kEmptyTail;
-
     const QByteArray head =
         "1,,0,0,0,0,0,0000000000000,0,0,0,0,0,0,000000,0000,000000,0000,0,0,0,0,0,0,0,0,0,0,0,0,,0,0,0,0,";
     const QByteArray zeros10 = "0,0,0,0,0,0,0,0,0,0";
-    QTest::newRow("quote in a name unescaped")
-        << QVariantMap{{"PLU_No", 1},
-                       {"Stat2_Commodity", 1},
-                       {"PLU_Commodity", test::textLine(char(1), "12\" pie", 0x0C)}}
-        << 0 << 0 << head + "1,\"12\" pie\",0,," + zeros10;
-    QTest::newRow("line breaks in a name become blanks")
-        << QVariantMap{{"PLU_No", 1},
-                       {"Stat2_Commodity", 1},
-                       {"PLU_Commodity", test::textLine(char(2), "A\rB\nC\r\nD", 0x0C)}}
-        << 0 << 0 << head + "2,\"A B C  D\",0,," + zeros10;
-    QTest::newRow("block of three bytes gives empty quotes")
-        << QVariantMap{{"PLU_No", 1}, {"Stat2_Commodity", 1}, {"PLU_Commodity", QByteArray("\x04\x00\x0C", 3)}} << 0
-        << 0 << head + "4,\"\",0,," + zeros10;
-    QTest::newRow("empty block with its flag")
-        << QVariantMap{{"PLU_No", 1}, {"Stat2_Commodity", 1}, {"PLU_Commodity", QByteArray()}} << 0 << 0
-        << head + "0,\"\",0,," + zeros10;
-    QTest::newRow("first line running past the block's end") << QVariantMap{{"PLU_No", 1},
-                                                                            {"Stat2_Commodity", 1},
-                                                                            {"PLU_Commodity",
-                                                                             QByteArray("\x03\x0A"
-                                                                                        "AB",
-                                                                                        4)}}
-                                                             << 0 << 0 << head + "3,\"AB\",0,," + zeros10;
-    QTest::newRow("GBK bytes pass unchanged")
-        << QVariantMap{{"PLU_No", 1},
-                       {"Stat2_Commodity", 1},
-                       {"PLU_Commodity", test::textLine(char(1), "\xC6\xBB\xB9\xFB", 0x0C)}}
-        << 0 << 0 << head + "1,\"\xC6\xBB\xB9\xFB\",0,," + zeros10;
-
-    QTest::newRow("negative and zero") << QVariantMap{{"PLU_No", 0}, {"PLU_UPrice", -5}} << 0 << 0
-                                       << QByteArray("0,,0,0,0,0,-5,0000000000000,0,") + kEmptyTail;
+    // clang-format off
+    test::addDataRows<LineRow>({
+        {.name = "flags 12", .fields = QVariantMap{{"PLU_No", 1}, {"PLU_EANFlags", 12}}, .expected = QByteArray("1,,0,0,0,0,0,1200000000000,0,") + kEmptyTail},
+        {.name = "flags 255 give 00", .fields = QVariantMap{{"PLU_No", 1}, {"PLU_EANFlags", 255}, {"PLU_BarFormat", 3}}, .expected = QByteArray("1,,0,0,0,0,0,0000000000000,3,") + kEmptyTail},
+        {.name = "item data ignored without its flag", .fields = QVariantMap{{"PLU_No", 1}, {"PLU_EANFlags", 5}, {"PLU_EANData", "123456789010"}}, .expected = QByteArray("1,,0,0,0,0,0,0500000000000,0,") + kEmptyTail},
+        {.name = "inherited format and flags", .fields = QVariantMap{{"PLU_No", 1}, {"PLU_EANFlags", 99}, {"PLU_BarFormat", 255}}, .inheritedFormat = 7, .inheritedFlags = 21, .expected = QByteArray("1,,0,0,0,0,0,2100000000000,7,") + kEmptyTail},
+        {.name = "inherited flags F", .fields = QVariantMap{{"PLU_No", 1}, {"PLU_BarFormat", 255}}, .inheritedFormat = 7, .inheritedFlags = 176, .expected = QByteArray("1,,0,0,0,0,0,0000000000000,7,") + kEmptyTail},
+        {.name = "quote in a name unescaped", .fields = QVariantMap{{"PLU_No", 1}, {"Stat2_Commodity", 1}, {"PLU_Commodity", test::textLine(char(1), "12\" pie", 0x0C)}}, .expected = head + "1,\"12\" pie\",0,," + zeros10},
+        {.name = "line breaks in a name become blanks", .fields = QVariantMap{{"PLU_No", 1}, {"Stat2_Commodity", 1}, {"PLU_Commodity", test::textLine(char(2), "A\rB\nC\r\nD", 0x0C)}}, .expected = head + "2,\"A B C  D\",0,," + zeros10},
+        {.name = "block of three bytes gives empty quotes", .fields = QVariantMap{{"PLU_No", 1}, {"Stat2_Commodity", 1}, {"PLU_Commodity", QByteArray("\x04\x00\x0C", 3)}}, .expected = head + "4,\"\",0,," + zeros10},
+        {.name = "empty block with its flag", .fields = QVariantMap{{"PLU_No", 1}, {"Stat2_Commodity", 1}, {"PLU_Commodity", QByteArray()}}, .expected = head + "0,\"\",0,," + zeros10},
+        {.name = "first line running past the block's end", .fields = QVariantMap{{"PLU_No", 1}, {"Stat2_Commodity", 1}, {"PLU_Commodity", QByteArray("\x03\x0A" "AB", 4)}}, .expected = head + "3,\"AB\",0,," + zeros10},
+        {.name = "GBK bytes pass unchanged", .fields = QVariantMap{{"PLU_No", 1}, {"Stat2_Commodity", 1}, {"PLU_Commodity", test::textLine(char(1), "\xC6\xBB\xB9\xFB", 0x0C)}}, .expected = head + "1,\"\xC6\xBB\xB9\xFB\",0,," + zeros10},
+        {.name = "negative and zero", .fields = QVariantMap{{"PLU_No", 0}, {"PLU_UPrice", -5}}, .expected = QByteArray("0,,0,0,0,0,-5,0000000000000,0,") + kEmptyTail},
+    });
+    // clang-format on
 }
 
 void TestPluDataFile::line()
 {
-    QFETCH(QVariantMap, fields);
-    QFETCH(int, inheritedFormat);
-    QFETCH(int, inheritedFlags);
-    QFETCH(QByteArray, expected);
-    const QByteArray line = PluDataLine(pluRow(fields), {inheritedFormat, inheritedFlags});
-    QCOMPARE(line, expected);
+    QFETCH(LineRow, row);
+    const QByteArray line = PluDataLine(pluRow(row.fields), {row.inheritedFormat, row.inheritedFlags});
+    QCOMPARE(line, row.expected);
     QVERIFY(!line.contains('\r') && !line.contains('\n'));
 }
 
 void TestPluDataFile::goldenFile_data()
 {
-    QTest::addColumn<QString>("codePage");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("description");
-    QTest::newRow("windows-1252") << "windows-1252" << QString::fromUtf8("Café au lait")
-                                  << QString::fromUtf8("Crème, fraîche");
-    QTest::newRow("GBK") << "GBK" << QString::fromUtf8("苹果") << QString::fromUtf8("新鲜,水果");
+    // clang-format off
+    test::addDataRows<GoldenFileRow>({
+        {.name = "windows-1252", .codePage = "windows-1252", .pluName = QString::fromUtf8("Café au lait"), .description = QString::fromUtf8("Crème, fraîche")},
+        {.name = "GBK", .codePage = "GBK", .pluName = QString::fromUtf8("苹果"), .description = QString::fromUtf8("新鲜,水果")},
+    });
+    // clang-format on
 }
 
 void TestPluDataFile::goldenFile()
 {
-    QFETCH(QString, codePage);
-    QFETCH(QString, name);
-    QFETCH(QString, description);
+    QFETCH(GoldenFileRow, row);
+    auto& [rowName, codePage, name, description] = row;
     text::setAnsiCodePage(codePage);
 
     test::addRow("KVB_23", {{"MG_No", 4}, {"ST_No", 1}, {"DP_No", 2}, {"barformat", 255}, {"Flag1", 3}, {"Flag2", 3}});
@@ -270,14 +261,15 @@ void TestPluDataFile::inheritedFormatPerRowAndFreshEachPass()
 
 void TestPluDataFile::failingRowDeletesFileAndKeepsRows_data()
 {
-    QTest::addColumn<bool>("blockFile");
-    QTest::newRow("a row that cannot be read") << false;
-    QTest::newRow("a file that cannot be created") << true;
+    test::addDataRows<FailingRowDeletesFileAndKeepsRowsRow>({
+        {.name = "a row that cannot be read"},
+        {.name = "a file that cannot be created", .blockFile = true},
+    });
 }
 
 void TestPluDataFile::failingRowDeletesFileAndKeepsRows()
 {
-    QFETCH(bool, blockFile);
+    QFETCH(FailingRowDeletesFileAndKeepsRowsRow, row);
     test::addRow("KVB_25",
                  {{"PLU_No", 1},
                   {"PLU_BarFormat", 1},
@@ -285,13 +277,13 @@ void TestPluDataFile::failingRowDeletesFileAndKeepsRows()
                   {"Stat2_ItemCode", 1},
                   {"Is_Selected", 1}});
     test::addRow("KVB_25", {{"PLU_No", 2}, {"Is_Selected", 1}});
-    if (blockFile)
+    if (row.blockFile)
         QVERIFY(QDir(m_folder->tempFile(QString())).mkdir(kPlu));
     else // SQLite keeps text in a number column; the writer must refuse it
         gDBConnection.exec("UPDATE KVB_25 SET PLU_UPrice='12x' WHERE PLU_No=2");
 
     QVERIFY_THROWS_EXCEPTION(std::exception, TransPLUFTPfile());
-    if (!blockFile)
+    if (!row.blockFile)
         QVERIFY(!QFileInfo::exists(m_folder->tempFile(kPlu)));
     // The item code of the first row was cut and composed, and that is dropped with the file.
     QCOMPARE(gDBConnection.scalar("SELECT PLU_EANItemCode FROM KVB_25 WHERE PLU_No=1").toString(),
@@ -361,33 +353,29 @@ void TestPluDataFile::frameOnAnotherTable()
 
 void TestPluDataFile::textFields_data()
 {
-    QTest::addColumn<QString>("codePage");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QByteArray>("expected"); // empty: refused
-
-    QTest::newRow("plain") << "windows-1252"
-                           << "Meat" << QByteArray("Meat");
-    QTest::newRow("line breaks") << "windows-1252"
-                                 << "a\r\nb\nc\rd" << QByteArray("a  b c d");
-    QTest::newRow("windows-1252") << "windows-1252" << QString::fromUtf8("Crème €") << QByteArray("Cr\xE8me \x80");
-    QTest::newRow("GBK") << "GBK" << QString::fromUtf8("苹果\n汁") << QByteArray("\xC6\xBB\xB9\xFB \xD6\xAD");
-    QTest::newRow("not in windows-1252") << "windows-1252" << QString::fromUtf8("苹果") << QByteArray();
-    QTest::newRow("not in GBK") << "GBK" << QString::fromUtf8("€ \U0001F34E") << QByteArray();
+    // clang-format off
+    test::addDataRows<TextFieldsRow>({
+        {.name = "plain", .text = "Meat", .expected = QByteArray("Meat")},
+        {.name = "line breaks", .text = "a\r\nb\nc\rd", .expected = QByteArray("a  b c d")},
+        {.name = "windows-1252", .text = QString::fromUtf8("Crème €"), .expected = QByteArray("Cr\xE8me \x80")},
+        {.name = "GBK", .codePage = "GBK", .text = QString::fromUtf8("苹果\n汁"), .expected = QByteArray("\xC6\xBB\xB9\xFB \xD6\xAD")},
+        {.name = "not in windows-1252", .text = QString::fromUtf8("苹果")},
+        {.name = "not in GBK", .codePage = "GBK", .text = QString::fromUtf8("€ \U0001F34E")},
+    });
+    // clang-format on
 }
 
 void TestPluDataFile::textFields()
 {
-    QFETCH(QString, codePage);
-    QFETCH(QString, text);
-    QFETCH(QByteArray, expected);
-    text::setAnsiCodePage(codePage);
+    QFETCH(TextFieldsRow, row);
+    text::setAnsiCodePage(row.codePage);
     QByteArray line("x,");
-    if (expected.isEmpty()) {
-        QVERIFY_THROWS_EXCEPTION(DataFileError, appendTextField(line, text));
+    if (row.expected.isEmpty()) {
+        QVERIFY_THROWS_EXCEPTION(DataFileError, appendTextField(line, row.text));
         return;
     }
-    appendTextField(line, text);
-    QCOMPARE(line, "x," + expected);
+    appendTextField(line, row.text);
+    QCOMPARE(line, "x," + row.expected);
 }
 
 QTEST_GUILESS_MAIN(TestPluDataFile)

@@ -54,6 +54,19 @@ struct LeftOutRow {
 
 Q_DECLARE_METATYPE(LeftOutRow)
 
+struct LoadsLineRow {
+    const char* name;
+    QString codePage = "windows-1252";
+    QByteArray line;
+    QVariantMap expected;
+};
+
+struct RefusesLineRow {
+    const char* name;
+    QByteArray bad;
+    QString reason;
+};
+
 class TestReceivedPluLoader : public test::TransferFolderTest {
     Q_OBJECT
 
@@ -70,89 +83,38 @@ private slots:
 
 void TestReceivedPluLoader::loadsLine_data()
 {
-    QTest::addColumn<QString>("codePage");
-    QTest::addColumn<QByteArray>("line");
-    QTest::addColumn<QVariantMap>("expected");
-
-    const QString cp = QStringLiteral("windows-1252");
-    QTest::newRow("item-code data, long layout") << cp << line({{7, "1200001234567"}, {8, "0"}})
-                                                 << QVariantMap{{"PLU_EANFlags", 12},
-                                                                {"PLU_EANData", "000012345670"},
-                                                                {"PLU_EANItemCode", "0000123456"},
-                                                                {"PLU_EANLastByte", 70},
-                                                                {"Stat2_ItemCode", 1}};
-    // A fetched PLU belongs to no store yet: an inherited format finds no main group and reads as format 0.
-    QTest::newRow("inherited bar format") << cp << line({{7, "0500001234567"}, {8, "255"}})
-                                          << QVariantMap{{"PLU_BarFormat", 255},
-                                                         {"PLU_EANData", "000012345670"},
-                                                         {"PLU_EANItemCode", "0000123456"},
-                                                         {"PLU_EANLastByte", 0},
-                                                         {"Stat2_ItemCode", 1}};
-    QTest::newRow("discount type 0 stores the rest without the flag")
-        << cp
-        << line(
-               {{14, "070305"}, {15, "930"}, {16, "991231"}, {17, "2359"}, {18, "10"}, {19, "5"}, {20, "20"}, {21, "8"}})
-        << QVariantMap{{"PLU_Disc_SDate", 50307}, {"PLU_Disc_STime", 930},    {"PLU_Disc_EDate", 311299},
-                       {"PLU_Disc_ETime", 2359},  {"PLU_Disc_1stLim", 10},    {"PLU_Disc_Within1stL", 5},
-                       {"PLU_Disc_2ndLim", 20},   {"PLU_Disc_Within2ndL", 8}, {"PLU_Disc_Type", 0},
-                       {"Stat2_Discount", 0}};
-    QTest::newRow("RS data six columns after the negative-PLU flag")
-        << cp << line() + ",0,0,0,0,9" << QVariantMap{{"PLU_RSData", 9}, {"Stat2_RSData", 1}, {"Stat1_NegativePLU", 0}};
-    QTest::newRow("line ends after the fourth member discount")
-        << cp << firstPieces(line({{39, "2"}, {41, "5"}, {43, "8"}}), 44)
-        << QVariantMap{{"Stat1_MemPriceType", 2},
-                       {"PLU_MemDisc2", 5},
-                       {"PLU_MemDisc4", 8},
-                       {"Stat2_MemDisc", 1},
-                       {"Stat1_NegativePLU", 0}};
-    QTest::newRow("line ends before the tail")
-        << cp << firstPieces(line(), 39) << QVariantMap{{"Stat1_MemPriceType", 0}, {"Stat2_MemDisc", 0}};
-    QTest::newRow("name that is a single comma")
-        << cp << line({{35, "4"}, {36, "\""}, {37, "\""}, {38, "0"}, {39, ""}}) + ",0"
-        << QVariantMap{{"PLU_Commodity", test::textLine(char(4), ",", 0x0C)},
-                       {"PLU_CommodityFirst", ","},
-                       {"Stat2_Commodity", 1}};
-    QTest::newRow("empty quotes") << cp << line({{35, "2"}, {36, "\"\""}})
-                                  << QVariantMap{{"PLU_Commodity", QByteArray("\x02\x00\x0C", 3)},
-                                                 {"PLU_CommodityFirst", ""},
-                                                 {"Stat2_Commodity", 1}};
-    QTest::newRow("empty name piece writes no name")
-        << cp << line()
-        << QVariantMap{{"PLU_Commodity", QVariant()}, {"Stat2_Commodity", 0}, {"PLU_CommodityFirst", ""}};
-    QTest::newRow("description with commas after a name with two")
-        << cp << firstPieces(line(), 35) + ",1,\"N,,\",2,\"x,y,z\",0,0,0,0,0,0,0,0,1,0,0,0,0,0,5"
-        << QVariantMap{{"PLU_Commodity", test::textLine(char(1), "N,,", 0x0C)},
-                       {"PLU_Description", test::textLine(char(2), "x,y,z", 0x0C)},
-                       {"Stat2_Description", 1},
-                       {"Stat1_NegativePLU", 1},
-                       {"PLU_RSData", 5},
-                       {"Stat2_RSData", 1}};
-    QTest::newRow("GBK name") << QStringLiteral("GBK") << line({{35, "1"}, {36, "\"\xC6\xBB\xB9\xFB\""}})
-                              << QVariantMap{{"PLU_Commodity", test::textLine(char(1), "\xC6\xBB\xB9\xFB", 0x0C)},
-                                             {"PLU_CommodityFirst", QString::fromUtf8("苹果")}};
-    QTest::newRow("a name of 48 commas") << cp << line({{35, "1"}, {36, '"' + QByteArray(48, ',') + '"'}})
-                                         << QVariantMap{
-                                                {"PLU_Commodity", test::textLine(char(1), QByteArray(48, ','), 0x0C)},
-                                                {"PLU_CommodityFirst", QString(48, ',')}};
-    QTest::newRow("day columns") << cp << line({{23, "1"}, {29, "1"}}) << QVariantMap{{"PLU_DisDayOfWeek", 65}};
-    QTest::newRow("windows-1252 name") << cp << line({{35, "1"}, {36, "\"Caf\xE9\""}})
-                                       << QVariantMap{{"PLU_Commodity", test::textLine(char(1), "Caf\xE9", 0x0C)},
-                                                      {"PLU_CommodityFirst", QString::fromUtf8("Café")}};
+    // clang-format off
+    test::addDataRows<LoadsLineRow>({
+        {.name = "item-code data, long layout", .line = line({{7, "1200001234567"}, {8, "0"}}), .expected = QVariantMap{{"PLU_EANFlags", 12}, {"PLU_EANData", "000012345670"}, {"PLU_EANItemCode", "0000123456"}, {"PLU_EANLastByte", 70}, {"Stat2_ItemCode", 1}}},
+        // A fetched PLU belongs to no store yet: an inherited format finds no main group and reads as format 0.
+        {.name = "inherited bar format", .line = line({{7, "0500001234567"}, {8, "255"}}), .expected = QVariantMap{{"PLU_BarFormat", 255}, {"PLU_EANData", "000012345670"}, {"PLU_EANItemCode", "0000123456"}, {"PLU_EANLastByte", 0}, {"Stat2_ItemCode", 1}}},
+        {.name = "discount type 0 stores the rest without the flag", .line = line({{14, "070305"}, {15, "930"}, {16, "991231"}, {17, "2359"}, {18, "10"}, {19, "5"}, {20, "20"}, {21, "8"}}), .expected = QVariantMap{{"PLU_Disc_SDate", 50307}, {"PLU_Disc_STime", 930}, {"PLU_Disc_EDate", 311299}, {"PLU_Disc_ETime", 2359}, {"PLU_Disc_1stLim", 10}, {"PLU_Disc_Within1stL", 5}, {"PLU_Disc_2ndLim", 20}, {"PLU_Disc_Within2ndL", 8}, {"PLU_Disc_Type", 0}, {"Stat2_Discount", 0}}},
+        {.name = "RS data six columns after the negative-PLU flag", .line = line() + ",0,0,0,0,9", .expected = QVariantMap{{"PLU_RSData", 9}, {"Stat2_RSData", 1}, {"Stat1_NegativePLU", 0}}},
+        {.name = "line ends after the fourth member discount", .line = firstPieces(line({{39, "2"}, {41, "5"}, {43, "8"}}), 44), .expected = QVariantMap{{"Stat1_MemPriceType", 2}, {"PLU_MemDisc2", 5}, {"PLU_MemDisc4", 8}, {"Stat2_MemDisc", 1}, {"Stat1_NegativePLU", 0}}},
+        {.name = "line ends before the tail", .line = firstPieces(line(), 39), .expected = QVariantMap{{"Stat1_MemPriceType", 0}, {"Stat2_MemDisc", 0}}},
+        {.name = "name that is a single comma", .line = line({{35, "4"}, {36, "\""}, {37, "\""}, {38, "0"}, {39, ""}}) + ",0", .expected = QVariantMap{{"PLU_Commodity", test::textLine(char(4), ",", 0x0C)}, {"PLU_CommodityFirst", ","}, {"Stat2_Commodity", 1}}},
+        {.name = "empty quotes", .line = line({{35, "2"}, {36, "\"\""}}), .expected = QVariantMap{{"PLU_Commodity", QByteArray("\x02\x00\x0C", 3)}, {"PLU_CommodityFirst", ""}, {"Stat2_Commodity", 1}}},
+        {.name = "empty name piece writes no name", .line = line(), .expected = QVariantMap{{"PLU_Commodity", QVariant()}, {"Stat2_Commodity", 0}, {"PLU_CommodityFirst", ""}}},
+        {.name = "description with commas after a name with two", .line = firstPieces(line(), 35) + ",1,\"N,,\",2,\"x,y,z\",0,0,0,0,0,0,0,0,1,0,0,0,0,0,5", .expected = QVariantMap{{"PLU_Commodity", test::textLine(char(1), "N,,", 0x0C)}, {"PLU_Description", test::textLine(char(2), "x,y,z", 0x0C)}, {"Stat2_Description", 1}, {"Stat1_NegativePLU", 1}, {"PLU_RSData", 5}, {"Stat2_RSData", 1}}},
+        {.name = "GBK name", .codePage = QStringLiteral("GBK"), .line = line({{35, "1"}, {36, "\"\xC6\xBB\xB9\xFB\""}}), .expected = QVariantMap{{"PLU_Commodity", test::textLine(char(1), "\xC6\xBB\xB9\xFB", 0x0C)}, {"PLU_CommodityFirst", QString::fromUtf8("苹果")}}},
+        {.name = "a name of 48 commas", .line = line({{35, "1"}, {36, '"' + QByteArray(48, ',') + '"'}}), .expected = QVariantMap{ {"PLU_Commodity", test::textLine(char(1), QByteArray(48, ','), 0x0C)}, {"PLU_CommodityFirst", QString(48, ',')}}},
+        {.name = "day columns", .line = line({{23, "1"}, {29, "1"}}), .expected = QVariantMap{{"PLU_DisDayOfWeek", 65}}},
+        {.name = "windows-1252 name", .line = line({{35, "1"}, {36, "\"Caf\xE9\""}}), .expected = QVariantMap{{"PLU_Commodity", test::textLine(char(1), "Caf\xE9", 0x0C)}, {"PLU_CommodityFirst", QString::fromUtf8("Café")}}},
+    });
+    // clang-format on
 }
 
 void TestReceivedPluLoader::loadsLine()
 {
-    QFETCH(QString, codePage);
-    QFETCH(QByteArray, line);
-    QFETCH(QVariantMap, expected);
-    text::setAnsiCodePage(codePage);
-    QVERIFY(m_folder->writeTempFile(kPlu, line + "\r\n"));
+    QFETCH(LoadsLineRow, row);
+    text::setAnsiCodePage(row.codePage);
+    QVERIFY(m_folder->writeTempFile(kPlu, row.line + "\r\n"));
     ImportUploadPLU();
     QCOMPARE(test::rowCount("RC_25"), 1);
-    const QVariantMap row = rcRow(0);
-    for (auto it = expected.begin(); it != expected.end(); ++it) {
-        const QVariant got = row.value(it.key());
-        QVERIFY2(row.contains(it.key()), qPrintable(it.key()));
+    const QVariantMap stored = rcRow(0);
+    for (auto it = row.expected.begin(); it != row.expected.end(); ++it) {
+        const QVariant got = stored.value(it.key());
+        QVERIFY2(stored.contains(it.key()), qPrintable(it.key()));
         if (it.value().typeId() == QMetaType::QByteArray || !it.value().isValid())
             QVERIFY2(got == it.value(), qPrintable(it.key() + ": " + got.toByteArray().toHex()));
         else
@@ -162,49 +124,47 @@ void TestReceivedPluLoader::loadsLine()
 
 void TestReceivedPluLoader::refusesLine_data()
 {
-    QTest::addColumn<QByteArray>("bad");
-    QTest::addColumn<QString>("reason");
-
-    QTest::newRow("letters in a number") << line({{6, "12x"}}) << "column 6";
-    QTest::newRow("empty number") << line({{2, ""}}) << "column 2";
-    QTest::newRow("number beyond 32 bits") << line({{6, "99999999999"}}) << "PLU_UPrice";
-    QTest::newRow("number beyond 64 bits") << line({{0, "99999999999999999999999"}}) << "column 0";
-    QTest::newRow("font code above 255") << line({{35, "256"}, {36, "\"A\""}}) << "font code";
-    QTest::newRow("negative font code") << line({{35, "-1"}, {36, "\"A\""}}) << "font code";
-    QTest::newRow("text of 256 bytes") << line({{35, "1"}, {36, '"' + QByteArray(256, 'a') + '"'}}) << "256 bytes";
-    QTest::newRow("name of 1 MB") << line({{35, "1"}, {36, '"' + QByteArray(1 << 20, 'a') + '"'}})
-                                  << "longer than 1607 bytes";
-    QTest::newRow("a line of 4 MiB of commas") << line() + QByteArray(4 << 20, ',') << "longer than 1607 bytes";
-    QTest::newRow("text never closes") << line({{35, "1"}, {36, "\"open"}}) << "does not close";
-    QTest::newRow("text over 49 pieces never closes")
-        << line({{35, "1"}, {36, "\"a" + QByteArray(49, ',')}}) << "does not close";
-    QTest::newRow("text without its opening quote") << line({{35, "1"}, {36, "a\""}}) << "does not begin";
-    QTest::newRow("day column 2") << line({{23, "2"}}) << "column 23 holds \"2\", not 1 or 0";
-    QTest::newRow("day column -1") << line({{26, "-1"}}) << "column 26 holds \"-1\", not 1 or 0";
-    QTest::newRow("day column of 2^58 + 1") << line({{29, "288230376151711745"}}) << "not 1 or 0";
-    QTest::newRow("day column of 64 bits") << line({{23, "9223372036854775807"}}) << "not 1 or 0";
-    QTest::newRow("date beyond six digits") << line({{16, "9223372036854775807"}}) << "not a date YYMMDD";
-    QTest::newRow("negative date") << line({{14, "-1"}}) << "not a date YYMMDD";
-    QTest::newRow("number wider than 64 bits") << line({{0, QByteArray(21, '0') + '1'}}) << "column 0";
-    QTest::newRow("truncated before the texts") << firstPieces(line(), 30) << "column 31";
-    QTest::newRow("truncated inside the texts") << firstPieces(line(), 38) << "column 38";
-    QTest::newRow("ends inside the member discounts") << firstPieces(line(), 42) << "column 42";
-    QTest::newRow("item-code data not digits") << line({{7, "05ABCDEF12345"}}) << "column 7";
-    QTest::newRow("item-code data too long") << line({{7, "0512345678901234"}}) << "column 7";
-    QTest::newRow("binary garbage") << QByteArray("\x01\x02\xFF,,,\"\"\"", 9) << "";
+    // clang-format off
+    test::addDataRows<RefusesLineRow>({
+        {.name = "letters in a number", .bad = line({{6, "12x"}}), .reason = "column 6"},
+        {.name = "empty number", .bad = line({{2, ""}}), .reason = "column 2"},
+        {.name = "number beyond 32 bits", .bad = line({{6, "99999999999"}}), .reason = "PLU_UPrice"},
+        {.name = "number beyond 64 bits", .bad = line({{0, "99999999999999999999999"}}), .reason = "column 0"},
+        {.name = "font code above 255", .bad = line({{35, "256"}, {36, "\"A\""}}), .reason = "font code"},
+        {.name = "negative font code", .bad = line({{35, "-1"}, {36, "\"A\""}}), .reason = "font code"},
+        {.name = "text of 256 bytes", .bad = line({{35, "1"}, {36, '"' + QByteArray(256, 'a') + '"'}}), .reason = "256 bytes"},
+        {.name = "name of 1 MB", .bad = line({{35, "1"}, {36, '"' + QByteArray(1 << 20, 'a') + '"'}}), .reason = "longer than 1607 bytes"},
+        {.name = "a line of 4 MiB of commas", .bad = line() + QByteArray(4 << 20, ','), .reason = "longer than 1607 bytes"},
+        {.name = "text never closes", .bad = line({{35, "1"}, {36, "\"open"}}), .reason = "does not close"},
+        {.name = "text over 49 pieces never closes", .bad = line({{35, "1"}, {36, "\"a" + QByteArray(49, ',')}}), .reason = "does not close"},
+        {.name = "text without its opening quote", .bad = line({{35, "1"}, {36, "a\""}}), .reason = "does not begin"},
+        {.name = "day column 2", .bad = line({{23, "2"}}), .reason = "column 23 holds \"2\", not 1 or 0"},
+        {.name = "day column -1", .bad = line({{26, "-1"}}), .reason = "column 26 holds \"-1\", not 1 or 0"},
+        {.name = "day column of 2^58 + 1", .bad = line({{29, "288230376151711745"}}), .reason = "not 1 or 0"},
+        {.name = "day column of 64 bits", .bad = line({{23, "9223372036854775807"}}), .reason = "not 1 or 0"},
+        {.name = "date beyond six digits", .bad = line({{16, "9223372036854775807"}}), .reason = "not a date YYMMDD"},
+        {.name = "negative date", .bad = line({{14, "-1"}}), .reason = "not a date YYMMDD"},
+        {.name = "number wider than 64 bits", .bad = line({{0, QByteArray(21, '0') + '1'}}), .reason = "column 0"},
+        {.name = "truncated before the texts", .bad = firstPieces(line(), 30), .reason = "column 31"},
+        {.name = "truncated inside the texts", .bad = firstPieces(line(), 38), .reason = "column 38"},
+        {.name = "ends inside the member discounts", .bad = firstPieces(line(), 42), .reason = "column 42"},
+        {.name = "item-code data not digits", .bad = line({{7, "05ABCDEF12345"}}), .reason = "column 7"},
+        {.name = "item-code data too long", .bad = line({{7, "0512345678901234"}}), .reason = "column 7"},
+        {.name = "binary garbage", .bad = QByteArray("\x01\x02\xFF,,,\"\"\"", 9), .reason = ""},
+    });
+    // clang-format on
 }
 
 void TestReceivedPluLoader::refusesLine()
 {
-    QFETCH(QByteArray, bad);
-    QFETCH(QString, reason);
+    QFETCH(RefusesLineRow, row);
     test::addRow("RC_25", {{"PLU_No", 77}});
     // The bad line is left out and named; the lines around it are loaded.
-    QVERIFY(m_folder->writeTempFile(kPlu, line({{0, "1"}}) + "\r\n" + bad + "\r\n" + line({{0, "3"}}) + "\r\n"));
+    QVERIFY(m_folder->writeTempFile(kPlu, line({{0, "1"}}) + "\r\n" + row.bad + "\r\n" + line({{0, "3"}}) + "\r\n"));
     const text::LinesLeftOut leftOut = ImportUploadPLU();
     QCOMPARE(leftOut.count, 1);
     QCOMPARE(leftOut.named.first().line, 2);
-    QVERIFY2(leftOut.named.first().reason.contains(reason), qPrintable(leftOut.named.first().reason));
+    QVERIFY2(leftOut.named.first().reason.contains(row.reason), qPrintable(leftOut.named.first().reason));
     QCOMPARE(receivedNumbers(), QStringLiteral("77 1 3"));
 }
 

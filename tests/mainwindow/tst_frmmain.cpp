@@ -1,82 +1,40 @@
-#include "NodeRows.h"
-#include "TreeDriver.h"
-#include "support/CodecTestDb.h"
+// The main window: its store tree and the two views, what a node's selection and the operator's presses on it do,
+// the start, the proportional resizing and the captions of each language.
+
+#include "MainWindowFixture.h"
 #include "support/DataRows.h"
 #include "support/TestSupport.h"
-#include "support/TransferFixture.h"
 #include "support/WindowAnswer.h"
 
-#include "mainwindow/ui/ToolWindows.h"
-#include "mainwindow/ui/frmMain.h"
 #include "platform/text/TextFile.h"
-#include "platform/ui/ControlTable.h"
-#include "platform/ui/HandlerRun.h"
 #include "platform/ui/Twips.h"
-#include "plu/ui/PluListView.h"
-#include "settings/Settings.h"
-#include "settings/TextCollections.h"
-#include "state/PluEditorState.h"
 #include "state/ProgramFolder.h"
-#include "state/ProgramState.h"
-#include "state/SettingsState.h"
 #include "state/SharedData.h"
-#include "state/StoreTreeState.h"
 #include "state/TwoLevelReader.h"
-#include "transfer/TransferRequest.h"
-#include "transfer/ui/RequestTransfer.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMenuBar>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QtTest>
 
 using namespace quorvane;
+using test::button;
+using test::entry;
+using test::kRows;
+using test::pressNode;
+using test::tree;
 
 namespace {
-
-// Store 1: section 2 with one scale; departments 97, 5 and 3 with main groups 997, 97 and 197; a search. Store 2:
-// no section; department 97 with main group 997; search 15.
-const QStringList kRows{
-    "STORE|ST_No=1|ST_Name=Centre",
-    "STORE|ST_No=2|ST_Name=Harbour",
-    "SECT|ST_No=1|SECT_No=2|SECT_Name=Deli",
-    "SCALE|ST_No=1|SECT_No=2|SC_IP=192.168.  1. 20|SC_No=Deli 1",
-    "KVB_20|ST_No=1|DP_No=97|DP_Name=Misc",
-    "KVB_20|ST_No=1|DP_No=5|DP_Name=Fish",
-    "KVB_20|ST_No=1|DP_No=3|DP_Name=Fruit",
-    "KVB_23|ST_No=1|DP_No=97|MG_No=997|MG_Name=Misc",
-    "KVB_23|ST_No=1|DP_No=3|MG_No=97|MG_Name=Apples",
-    "KVB_23|ST_No=1|DP_No=3|MG_No=197|MG_Name=Pears",
-    "SEARCH|ST_No=1|SH_No=4|SH_Name=Cheap",
-    "KVB_20|ST_No=2|DP_No=97|DP_Name=Misc",
-    "KVB_23|ST_No=2|DP_No=97|MG_No=997|MG_Name=Misc",
-    "SEARCH|ST_No=2|SH_No=15|SH_Name=Offers",
-};
 
 const char* const kWatchedEntries[] = {
     "menuStore",         "menuSection",          "menuMachine",        "menuDept",         "menuMg",
     "menuSearch",        "menuProperties",       "menuDelete",         "menuDownloadDept", "menuDownloadMG",
     "menuEditPresetKey", "menuEditFlexiBarcode", "menuImportOrExport",
 };
-
-using test::nodeOf;
-using test::tree;
-QAction* entry(QWidget* w, const char* name) { return ui::menuEntry(w, QLatin1String(name)); }
-QPushButton* button(QWidget* w, const char* name) { return w->findChild<QPushButton*>(QLatin1String(name)); }
-
-// The operator's press on a node: a click, or the right button's press.
-void press(QWidget* w, const QString& key, Qt::MouseButton mouse = Qt::LeftButton)
-{
-    QVERIFY2(test::press(w, key, mouse), qPrintable(key));
-}
 
 // "enabled entries | shown pop-up entries"
 QString menuStates(QWidget* w)
@@ -106,133 +64,81 @@ QString numbersNow()
         .arg(int(t.gCurNodeKind));
 }
 
-struct LanguageAnswer {
-    const char* name;
-    QMessageBox::StandardButton button;
-    const char* price = "100"; // as stored afterwards
-    bool switched = true;
-    qint16 changed = 0; // gPLUChanged afterwards
-};
-
-class ToolStandIn : public QWidget {
-    Q_OBJECT
-public:
-    ToolStandIn() { setObjectName(QStringLiteral("frmToolStandIn")); }
-};
-
 } // namespace
 
-class tst_frmMain : public QObject {
+struct SelectionRow {
+    const char* name;
+    int sysStore = 1;
+    bool sections = true; // false: no store has a section
+    QString dataOf = "";  // the store whose data view is shown; empty: the store view
+    QString key;
+    QString menus;
+    QString numbers = "0 0 0 0 |  0.  0.  0.  0| kind 0";
+    QString loads = "";
+};
+
+struct OperatorPressesRow {
+    const char* name;
+    QStringList steps;
+    QString selected = "MG 1 3 97";
+    QString numbers = "1 0 3 97 |  0.  0.  0.  0| kind 2";
+    QString loads = "2:1:3:97";
+    QString popup = "closed"; // its shown entries while it is open; "closed"
+    int questions = 0;
+};
+
+struct StartRow {
+    const char* name;
+    int sysStore = 0;
+    QStringList rows{};  // "closed": the database fails
+    QString dialog = ""; // its title; empty: none
+    QStringList nodes{};
+    QString message = ""; // what the one message holds; empty: none
+};
+
+struct CaptionsRow {
+    const char* name;
+    QString entry = "menuChinese"; // empty: the load
+    int priceUnit = 0;
+    QString group = "Standard";
+    int settingLines = 9; // -1: the file cannot be written
+};
+
+class TestFrmMain : public test::MainWindowTest {
     Q_OBJECT
 
-    test::TransferFolder m_folder;
-    QStringList m_loads;              // the PLU lists asked for
-    QList<ui::MsgRequest> m_messages; // every message shown
-    int m_answer = ui::MsgOk;         // how questions are answered
-    QString m_opened;                 // help files opened
-
-    // Opens the main window on the rows in that store mode, shown as the operator sees it.
-    frmMain* open(int sysStore, const QStringList& rows = kRows)
-    {
-        gSettings().gSysStore = qint16(sysStore);
-        gSettings().gTreeRootName = QStringLiteral("All stores");
-        if (!rows.isEmpty())
-            test::addRows(rows);
-        frmMain* w = frmMain::form();
-        w->Show();
-        return w;
-    }
-
-    // The store view's store node, then its data view.
-    frmMain* openDataView(const char* storeKey)
-    {
-        frmMain* w = open(1);
-        press(w, QLatin1String(storeKey));
-        w->cmdData_Click();
-        m_loads.clear();
-        return w;
-    }
-
-    void recordMessages()
-    {
-        ui::setMsgBoxHandler([this](const ui::MsgRequest& r) {
-            m_messages << r;
-            return r.buttons == ui::MsgButtons::Ok ? int(ui::MsgOk) : m_answer;
-        });
-    }
-
 private slots:
-    void initTestCase()
-    {
-        QVERIFY2(m_folder.setUp(), qPrintable(m_folder.errorText()));
-        recordMessages();
-        plu::observePLUListLoads([this](PluListKind kind, qint16 store, qint16 dept, qint16 mg) {
-            m_loads << QStringLiteral("%1:%2:%3:%4").arg(int(kind)).arg(store).arg(dept).arg(mg);
-        });
-        frmMain::setHelpViewer([this](const QString& path) {
-            m_opened = path;
-            return true;
-        });
-    }
-
-    void init()
-    {
-        programState().storeTree = StoreTreeState();
-        programState().pluEditor = PluEditorState();
-        gSettings() = SettingsRecord();
-        gSettings().gLanguageName = QStringLiteral("Standard");
-        test::loadTexts();
-        test::emptyTables({"STORE", "SECT", "SCALE", "KVB_20", "KVB_23", "SEARCH"});
-        m_loads.clear();
-        m_messages.clear();
-        m_answer = ui::MsgOk;
-    }
-
-    void cleanup()
-    {
-        setToolWindowOpener(QStringLiteral("menuScrollMSG"), {}); // a stand-in goes with its test, a failed check too
-        ui::windows().setExiting(false);
-        gPluEditor().gPLUChanged = 0;
-        frmMain::unload();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!frmMain::isLoaded());
-    }
+    void initTestCase() { setUpCase(); }
+    void init() { setUp(); }
+    void cleanup() { tearDown(); }
 
     // Node selection over both views: menus, pop-up entries, numbers and the PLU list of each kind of node.
     void selection_data()
     {
-        QTest::addColumn<int>("sysStore");
-        QTest::addColumn<bool>("sections");  // false: no store has a section
-        QTest::addColumn<QString>("dataOf"); // the store whose data view is shown; empty: the store view
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("menus");
-        QTest::addColumn<QString>("numbers");
-        QTest::addColumn<QString>("loads");
         const QString tools = QStringLiteral(" menuEditFlexiBarcode menuImportOrExport");
-        const QString none = QStringLiteral("0 0 0 0 |  0.  0.  0.  0| kind 0");
         // clang-format off
-        QTest::newRow("root") << 1 << true << "" << "*ROOT" << "menuStore | popmenuNewStore" << none << "";
-        QTest::newRow("store with a section, mode 1") << 1 << true << "" << "STORE 1" << "menuSection menuProperties cmdData | popmenuNewSection popmenuProperties" << none << "";
-        QTest::newRow("store without sections, mode 1") << 1 << true << "" << "STORE 2" << "menuSection menuProperties menuDelete cmdData | popmenuNewSection popmenuProperties popmenuDelete" << none << "";
-        QTest::newRow("store without sections, mode 0") << 0 << false << "" << "STORE 1" << "menuSection menuProperties cmdData | popmenuNewSection popmenuProperties" << none << "";
-        QTest::newRow("store without sections, mode 2") << 2 << false << "" << "STORE 1" << "menuSection menuProperties cmdData | popmenuNewSection popmenuProperties" << none << "";
-        QTest::newRow("section") << 1 << true << "" << "SECT 1 2" << "menuMachine menuProperties | popmenuNewMachine popmenuProperties" << none << "";
-        QTest::newRow("scale") << 1 << true << "" << "MACHINE 1 2 192.168.  1. 20" << "menuProperties menuDelete menuEditPresetKey | popmenuProperties popmenuDelete" << "0 0 0 0 |192.168.  1. 20| kind 0" << "";
-        QTest::newRow("data view's store") << 1 << true << "STORE 1" << "STORE 1" << "menuDept menuSearch menuProperties" + tools + " | popmenuNewDept popmenuNewSearch popmenuProperties" << "1 0 0 0 |  0.  0.  0.  0| kind 0" << "0:1:0:0";
-        QTest::newRow("department 97") << 1 << true << "STORE 1" << "DEPT 1 97" << "menuMg menuProperties menuDownloadDept" + tools + " | popmenuNewMG popmenuDownloadDept popmenuProperties" << "1 0 97 0 |  0.  0.  0.  0| kind 1" << "0:1:0:0 1:1:97:0";
-        QTest::newRow("department 5") << 1 << true << "STORE 1" << "DEPT 1 5" << "menuMg menuProperties menuDelete menuDownloadDept" + tools + " | popmenuNewMG popmenuDownloadDept popmenuProperties popmenuDelete" << "1 0 5 0 |  0.  0.  0.  0| kind 1" << "0:1:0:0 1:1:5:0";
-        QTest::newRow("main group 997") << 1 << true << "STORE 1" << "MG 1 97 997" << "menuProperties menuDownloadMG" + tools + " | popmenuDownloadMG popmenuProperties" << "1 0 97 997 |  0.  0.  0.  0| kind 2" << "0:1:0:0 2:1:97:997";
-        QTest::newRow("main group 97") << 1 << true << "STORE 1" << "MG 1 3 97" << "menuProperties menuDelete menuDownloadMG" + tools + " | popmenuDownloadMG popmenuProperties popmenuDelete" << "1 0 3 97 |  0.  0.  0.  0| kind 2" << "0:1:0:0 2:1:3:97";
-        QTest::newRow("main group 197") << 1 << true << "STORE 1" << "MG 1 3 197" << "menuProperties menuDelete menuDownloadMG" + tools + " | popmenuDownloadMG popmenuProperties popmenuDelete" << "1 0 3 197 |  0.  0.  0.  0| kind 2" << "0:1:0:0 2:1:3:197";
-        QTest::newRow("search 15 of store 2") << 1 << true << "STORE 2" << "SEARCH 2 15" << "menuProperties menuDelete" + tools + " | popmenuProperties popmenuDelete" << "2 0 15 0 |  0.  0.  0.  0| kind 3" << "0:2:0:0 3:2:15:0";
+        test::addDataRows<SelectionRow>({
+            {.name = "root", .key = "*ROOT", .menus = "menuStore | popmenuNewStore"},
+            {.name = "store with a section, mode 1", .key = "STORE 1", .menus = "menuSection menuProperties cmdData | popmenuNewSection popmenuProperties"},
+            {.name = "store without sections, mode 1", .key = "STORE 2", .menus = "menuSection menuProperties menuDelete cmdData | popmenuNewSection popmenuProperties popmenuDelete"},
+            {.name = "store without sections, mode 0", .sysStore = 0, .sections = false, .key = "STORE 1", .menus = "menuSection menuProperties cmdData | popmenuNewSection popmenuProperties"},
+            {.name = "store without sections, mode 2", .sysStore = 2, .sections = false, .key = "STORE 1", .menus = "menuSection menuProperties cmdData | popmenuNewSection popmenuProperties"},
+            {.name = "section", .key = "SECT 1 2", .menus = "menuMachine menuProperties | popmenuNewMachine popmenuProperties"},
+            {.name = "scale", .key = "MACHINE 1 2 192.168.  1. 20", .menus = "menuProperties menuDelete menuEditPresetKey | popmenuProperties popmenuDelete", .numbers = "0 0 0 0 |192.168.  1. 20| kind 0"},
+            {.name = "data view's store", .dataOf = "STORE 1", .key = "STORE 1", .menus = "menuDept menuSearch menuProperties" + tools + " | popmenuNewDept popmenuNewSearch popmenuProperties", .numbers = "1 0 0 0 |  0.  0.  0.  0| kind 0", .loads = "0:1:0:0"},
+            {.name = "department 97", .dataOf = "STORE 1", .key = "DEPT 1 97", .menus = "menuMg menuProperties menuDownloadDept" + tools + " | popmenuNewMG popmenuDownloadDept popmenuProperties", .numbers = "1 0 97 0 |  0.  0.  0.  0| kind 1", .loads = "0:1:0:0 1:1:97:0"},
+            {.name = "department 5", .dataOf = "STORE 1", .key = "DEPT 1 5", .menus = "menuMg menuProperties menuDelete menuDownloadDept" + tools + " | popmenuNewMG popmenuDownloadDept popmenuProperties popmenuDelete", .numbers = "1 0 5 0 |  0.  0.  0.  0| kind 1", .loads = "0:1:0:0 1:1:5:0"},
+            {.name = "main group 997", .dataOf = "STORE 1", .key = "MG 1 97 997", .menus = "menuProperties menuDownloadMG" + tools + " | popmenuDownloadMG popmenuProperties", .numbers = "1 0 97 997 |  0.  0.  0.  0| kind 2", .loads = "0:1:0:0 2:1:97:997"},
+            {.name = "main group 97", .dataOf = "STORE 1", .key = "MG 1 3 97", .menus = "menuProperties menuDelete menuDownloadMG" + tools + " | popmenuDownloadMG popmenuProperties popmenuDelete", .numbers = "1 0 3 97 |  0.  0.  0.  0| kind 2", .loads = "0:1:0:0 2:1:3:97"},
+            {.name = "main group 197", .dataOf = "STORE 1", .key = "MG 1 3 197", .menus = "menuProperties menuDelete menuDownloadMG" + tools + " | popmenuDownloadMG popmenuProperties popmenuDelete", .numbers = "1 0 3 197 |  0.  0.  0.  0| kind 2", .loads = "0:1:0:0 2:1:3:197"},
+            {.name = "search 15 of store 2", .dataOf = "STORE 2", .key = "SEARCH 2 15", .menus = "menuProperties menuDelete" + tools + " | popmenuProperties popmenuDelete", .numbers = "2 0 15 0 |  0.  0.  0.  0| kind 3", .loads = "0:2:0:0 3:2:15:0"},
+        });
         // clang-format on
     }
     void selection()
     {
-        QFETCH(int, sysStore);
-        QFETCH(bool, sections);
-        QFETCH(QString, dataOf);
-        QFETCH(QString, key);
+        QFETCH(SelectionRow, row);
+        auto& [rowName, sysStore, sections, dataOf, key, menus, numbers, loads] = row;
         QStringList rows = kRows;
         if (!sections)
             rows.removeIf([](const QString& row) {
@@ -240,14 +146,14 @@ private slots:
             });
         frmMain* w = open(sysStore, rows);
         if (!dataOf.isEmpty()) {
-            press(w, dataOf);
+            pressNode(w, dataOf);
             w->cmdData_Click(); // lists the store's PLUs
         }
-        press(w, key);
+        pressNode(w, key);
         QCOMPARE(w->selectedNodeKey(), key);
-        QTEST(menuStates(w), "menus");
-        QTEST(numbersNow(), "numbers");
-        QTEST(m_loads.join(QLatin1Char(' ')), "loads");
+        QCOMPARE(menuStates(w), row.menus);
+        QCOMPARE(numbersNow(), row.numbers);
+        QCOMPARE(m_loads.join(QLatin1Char(' ')), row.loads);
         QCOMPARE(dataOf.isEmpty() ? gStoreTree().gStoreViewKey : gStoreTree().gDataViewKey, key);
         QVERIFY(m_messages.isEmpty());
     }
@@ -259,36 +165,32 @@ private slots:
     {
         // "click KEY", "right KEY", "collapse KEY" (a click on its arrow), "close" (the pop-up menu), "store" (the
         // store view), "changed" (an edited PLU, answer Cancel)
-        QTest::addColumn<QStringList>("steps");
-        QTest::addColumn<QString>("selected");
-        QTest::addColumn<QString>("numbers");
-        QTest::addColumn<QString>("loads");
-        QTest::addColumn<QString>("popup"); // its shown entries while it is open; "closed"
-        QTest::addColumn<int>("questions");
         // clang-format off
-        QTest::newRow("same node twice") << QStringList{"click MG 1 3 97", "click MG 1 3 97"} << "MG 1 3 97" << "1 0 3 97 |  0.  0.  0.  0| kind 2" << "2:1:3:97" << "closed" << 0;
-        QTest::newRow("right press") << QStringList{"right DEPT 1 3"} << "DEPT 1 3" << "1 0 3 0 |  0.  0.  0.  0| kind 1" << "1:1:3:0" << "popmenuNewMG popmenuDownloadDept popmenuProperties" << 0;
-        QTest::newRow("left click after a right press") << QStringList{"right DEPT 1 3", "close", "click DEPT 1 5"} << "DEPT 1 5" << "1 0 5 0 |  0.  0.  0.  0| kind 1" << "1:1:3:0 1:1:5:0" << "closed" << 0;
-        QTest::newRow("cancelled question") << QStringList{"click DEPT 1 5", "changed", "click MG 1 3 97"} << "DEPT 1 5" << "1 0 5 0 |  0.  0.  0.  0| kind 1" << "1:1:5:0" << "closed" << 1;
-        QTest::newRow("cancelled question, right press") << QStringList{"click DEPT 1 5", "changed", "right MG 1 3 97"} << "DEPT 1 5" << "1 0 5 0 |  0.  0.  0.  0| kind 1" << "1:1:5:0" << "closed" << 1;
-        QTest::newRow("collapse over the selected node") << QStringList{"click MG 1 3 97", "collapse DEPT 1 3"} << "DEPT 1 3" << "1 0 3 0 |  0.  0.  0.  0| kind 1" << "2:1:3:97 1:1:3:0" << "closed" << 0;
-        QTest::newRow("collapse over the selected node, cancelled") << QStringList{"click MG 1 3 97", "changed", "collapse DEPT 1 3"} << "MG 1 3 97" << "1 0 3 97 |  0.  0.  0.  0| kind 2" << "2:1:3:97" << "closed" << 1;
-        QTest::newRow("collapse of another node") << QStringList{"click MG 1 3 97", "collapse DEPT 1 97"} << "MG 1 3 97" << "1 0 3 97 |  0.  0.  0.  0| kind 2" << "2:1:3:97" << "closed" << 0;
-        QTest::newRow("collapse over the selected scale") << QStringList{"store", "click MACHINE 1 2 192.168.  1. 20", "collapse STORE 1"} << "STORE 1" << "0 0 0 0 |  0.  0.  0.  0| kind 0" << "" << "closed" << 0;
+        test::addDataRows<OperatorPressesRow>({
+            {.name = "same node twice", .steps = QStringList{"click MG 1 3 97", "click MG 1 3 97"}},
+            {.name = "right press", .steps = QStringList{"right DEPT 1 3"}, .selected = "DEPT 1 3", .numbers = "1 0 3 0 |  0.  0.  0.  0| kind 1", .loads = "1:1:3:0", .popup = "popmenuNewMG popmenuDownloadDept popmenuProperties"},
+            {.name = "left click after a right press", .steps = QStringList{"right DEPT 1 3", "close", "click DEPT 1 5"}, .selected = "DEPT 1 5", .numbers = "1 0 5 0 |  0.  0.  0.  0| kind 1", .loads = "1:1:3:0 1:1:5:0"},
+            {.name = "cancelled question", .steps = QStringList{"click DEPT 1 5", "changed", "click MG 1 3 97"}, .selected = "DEPT 1 5", .numbers = "1 0 5 0 |  0.  0.  0.  0| kind 1", .loads = "1:1:5:0", .questions = 1},
+            {.name = "cancelled question, right press", .steps = QStringList{"click DEPT 1 5", "changed", "right MG 1 3 97"}, .selected = "DEPT 1 5", .numbers = "1 0 5 0 |  0.  0.  0.  0| kind 1", .loads = "1:1:5:0", .questions = 1},
+            {.name = "collapse over the selected node", .steps = QStringList{"click MG 1 3 97", "collapse DEPT 1 3"}, .selected = "DEPT 1 3", .numbers = "1 0 3 0 |  0.  0.  0.  0| kind 1", .loads = "2:1:3:97 1:1:3:0"},
+            {.name = "collapse over the selected node, cancelled", .steps = QStringList{"click MG 1 3 97", "changed", "collapse DEPT 1 3"}, .questions = 1},
+            {.name = "collapse of another node", .steps = QStringList{"click MG 1 3 97", "collapse DEPT 1 97"}},
+            {.name = "collapse over the selected scale", .steps = QStringList{"store", "click MACHINE 1 2 192.168.  1. 20", "collapse STORE 1"}, .selected = "STORE 1", .numbers = "0 0 0 0 |  0.  0.  0.  0| kind 0", .loads = ""},
+        });
         // clang-format on
     }
     void operatorPresses()
     {
-        QFETCH(QStringList, steps);
+        QFETCH(OperatorPressesRow, row);
         frmMain* w = openDataView("STORE 1");
         QMenu* popup = ui::popupMenu(w, QStringLiteral("popmenu"));
         QString menusBefore;
-        for (const QString& step : std::as_const(steps)) {
+        for (const QString& step : std::as_const(row.steps)) {
             const QString key = step.section(QLatin1Char(' '), 1);
             if (step.startsWith(QLatin1String("click")))
-                press(w, key);
+                pressNode(w, key);
             else if (step.startsWith(QLatin1String("right")))
-                press(w, key, Qt::RightButton);
+                pressNode(w, key, Qt::RightButton);
             else if (step.startsWith(QLatin1String("collapse")))
                 QVERIFY2(test::clickArrow(w, key), qPrintable(key));
             else if (step == QLatin1String("close"))
@@ -301,21 +203,21 @@ private slots:
                 menusBefore = menuStates(w);
             }
         }
-        QTEST(w->selectedNodeKey(), "selected");
+        QCOMPARE(w->selectedNodeKey(), row.selected);
         // The node the operator sees highlighted is the one the menus and numbers belong to.
         const QList<QTreeWidgetItem*> highlighted = tree(w)->selectedItems();
-        QTEST(highlighted.size() == 1 ? highlighted[0]->data(0, Qt::UserRole).toString() : QString(), "selected");
+        QCOMPARE(highlighted.size() == 1 ? highlighted[0]->data(0, Qt::UserRole).toString() : QString(), row.selected);
         for (const QTreeWidgetItem* up = tree(w)->currentItem()->parent(); up; up = up->parent())
             QVERIFY2(up->isExpanded(), "the selected node is in sight");
-        QTEST(numbersNow(), "numbers");
-        QTEST(m_loads.join(QLatin1Char(' ')), "loads");
+        QCOMPARE(numbersNow(), row.numbers);
+        QCOMPARE(m_loads.join(QLatin1Char(' ')), row.loads);
         QStringList shown;
         for (QAction* a : popup->actions())
             if (a->isVisible())
                 shown << a->objectName();
-        QTEST(popup->isVisible() ? shown.join(QLatin1Char(' ')) : QStringLiteral("closed"), "popup");
+        QCOMPARE(popup->isVisible() ? shown.join(QLatin1Char(' ')) : QStringLiteral("closed"), row.popup);
         popup->hide();
-        QTEST(int(m_messages.size()), "questions");
+        QCOMPARE(int(m_messages.size()), row.questions);
         if (!menusBefore.isEmpty())
             QCOMPARE(menuStates(w), menusBefore);
     }
@@ -323,25 +225,19 @@ private slots:
     // The start: the first store of an empty database in one-store mode, the root of store mode 1, stores present.
     void start_data()
     {
-        QTest::addColumn<int>("sysStore");
-        QTest::addColumn<QStringList>("rows"); // "closed": the database fails
-        QTest::addColumn<QString>("dialog");   // its title; empty: none
-        QTest::addColumn<QStringList>("nodes");
-        QTest::addColumn<QString>("message"); // what the one message holds; empty: none
         // clang-format off
-        QTest::newRow("empty, mode 0") << 0 << QStringList() << "Store Properties" << QStringList{"STORE 1|Store1"} << "";
-        QTest::newRow("empty, mode 1") << 1 << QStringList() << "" << QStringList{"*ROOT|All stores"} << "";
-        QTest::newRow("stores, mode 0") << 0 << kRows << "" << QStringList{"STORE 1|Centre", "SECT 1 2|Deli", "MACHINE 1 2 192.168.  1. 20|Deli 1"} << "";
-        QTest::newRow("a section without its store") << 1 << QStringList{"STORE|ST_No=1|ST_Name=Centre", "SECT|ST_No=4|SECT_No=2|SECT_Name=Lost"} << "" << QStringList{"*ROOT|All stores", "STORE 1|Centre"} << "SECT 4 2 (Lost)";
-        QTest::newRow("database failure, mode 0") << 0 << QStringList{"closed"} << "" << QStringList() << "database";
+        test::addDataRows<StartRow>({
+            {.name = "empty, mode 0", .dialog = "Store Properties", .nodes = QStringList{"STORE 1|Store1"}},
+            {.name = "empty, mode 1", .sysStore = 1, .nodes = QStringList{"*ROOT|All stores"}},
+            {.name = "stores, mode 0", .rows = kRows, .nodes = QStringList{"STORE 1|Centre", "SECT 1 2|Deli", "MACHINE 1 2 192.168.  1. 20|Deli 1"}},
+            {.name = "a section without its store", .sysStore = 1, .rows = QStringList{"STORE|ST_No=1|ST_Name=Centre", "SECT|ST_No=4|SECT_No=2|SECT_Name=Lost"}, .nodes = QStringList{"*ROOT|All stores", "STORE 1|Centre"}, .message = "SECT 4 2 (Lost)"},
+            {.name = "database failure, mode 0", .rows = QStringList{"closed"}, .message = "database"},
+        });
         // clang-format on
     }
     void start()
     {
-        QFETCH(int, sysStore);
-        QFETCH(QStringList, rows);
-        QFETCH(QString, dialog);
-        QFETCH(QString, message);
+        QFETCH(StartRow, row);
         QString title, code;
         test::WindowAnswer answer(QStringLiteral("frmProperties"), [&](QWidget* d) {
             title = d->windowTitle();
@@ -350,23 +246,23 @@ private slots:
             QVERIFY(d->isVisible());
             QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
         });
-        const bool closed = rows == QStringList{"closed"};
+        const bool closed = row.rows == QStringList{"closed"};
         if (closed)
             gDBConnection.close();
         const auto reopen = qScopeGuard([] {
             if (!gDBConnection.isOpen())
                 gDBConnection.open(programPath(QLatin1String(paths::WorkingDatabase)));
         });
-        frmMain* w = open(sysStore, closed ? QStringList() : rows);
-        QCOMPARE(title, dialog);
-        QCOMPARE(answer.count(), dialog.isEmpty() ? 0 : 1);
+        frmMain* w = open(row.sysStore, closed ? QStringList() : row.rows);
+        QCOMPARE(title, row.dialog);
+        QCOMPARE(answer.count(), row.dialog.isEmpty() ? 0 : 1);
         const QStringList nodes = test::treeNodes(w);
-        QTEST(nodes, "nodes");
+        QCOMPARE(nodes, row.nodes);
         QCOMPARE(w->selectedNodeKey(), nodes.value(0).section(QLatin1Char('|'), 0, 0));
-        QCOMPARE(m_messages.size(), message.isEmpty() ? 0 : 1);
-        if (!message.isEmpty())
-            QVERIFY2(m_messages[0].text.contains(message), qPrintable(m_messages[0].text));
-        if (!dialog.isEmpty()) {
+        QCOMPARE(m_messages.size(), row.message.isEmpty() ? 0 : 1);
+        if (!row.message.isEmpty())
+            QVERIFY2(m_messages[0].text.contains(row.message), qPrintable(m_messages[0].text));
+        if (!row.dialog.isEmpty()) {
             QCOMPARE(code, QStringLiteral("1"));
             QCOMPARE(test::dump(QStringLiteral("STORE"), QStringLiteral("ST_No, ST_Name, barformat")),
                      QStringLiteral("1:Store1:0"));
@@ -394,13 +290,13 @@ private slots:
     void viewSwitches()
     {
         frmMain* w = open(1);
-        press(w, QStringLiteral("STORE 2"));
+        pressNode(w, QStringLiteral("STORE 2"));
         w->cmdData_Click();
         QTRY_COMPARE(w->focusWidget(), tree(w)); // as the switch left it, after the list's load
         QCOMPARE(tree(w)->topLevelItem(0)->text(0), QStringLiteral("Harbour"));
         QCOMPARE(gStoreTree().gCurStoreNo, qint16(2));
         QVERIFY(button(w, "cmdStore")->isEnabled() && !button(w, "cmdData")->isEnabled());
-        press(w, QStringLiteral("DEPT 2 97"));
+        pressNode(w, QStringLiteral("DEPT 2 97"));
         w->cmdStore_Click();
         QCOMPARE(w->selectedNodeKey(), QStringLiteral("STORE 2"));
         QVERIFY(w->findChild<QWidget*>(QStringLiteral("picMain"))->isVisible());
@@ -484,29 +380,24 @@ private slots:
     // menus, the check mark, the settings file; the title and the tree stay.
     void captions_data()
     {
-        QTest::addColumn<QString>("entry"); // empty: the load
-        QTest::addColumn<int>("priceUnit");
-        QTest::addColumn<QString>("group");
-        QTest::addColumn<int>("settingLines"); // -1: the file cannot be written
-        QTest::newRow("load") << "" << 0 << "Standard" << 9;
-        QTest::newRow("Chinese, settings file not written") << "menuChinese" << 0 << "Chinese" << -1;
-        QTest::newRow("Chinese") << "menuChinese" << 0 << "Chinese" << 9;
-        QTest::newRow("Other, own currency") << "menuOther" << 2 << "Other" << 10;
-        QTest::newRow("English") << "menuEnglish" << 1 << "Standard" << 9;
+        test::addDataRows<CaptionsRow>({
+            {.name = "load", .entry = ""},
+            {.name = "Chinese, settings file not written", .group = "Chinese", .settingLines = -1},
+            {.name = "Chinese", .group = "Chinese"},
+            {.name = "Other, own currency", .entry = "menuOther", .priceUnit = 2, .group = "Other", .settingLines = 10},
+            {.name = "English", .entry = "menuEnglish", .priceUnit = 1},
+        });
     }
     void captions()
     {
-        QFETCH(QString, entry);
-        QFETCH(int, priceUnit);
-        QFETCH(QString, group);
-        QFETCH(int, settingLines);
+        QFETCH(CaptionsRow, row);
         const QString settingFile = programPath(QLatin1String(paths::SettingsFile));
         const QByteArray settingBefore = test::readFile(settingFile);
         const auto restoreSetting = qScopeGuard([&] {
             QDir().rmdir(settingFile);
             test::writeFile(settingFile, settingBefore);
         });
-        if (settingLines < 0) // a folder in its place
+        if (row.settingLines < 0) // a folder in its place
             QVERIFY(QFile::remove(settingFile) && QDir().mkdir(settingFile));
         // Other's texts told apart from Standard's.
         QStringList lines;
@@ -518,17 +409,17 @@ private slots:
             if (lines[i].startsWith(QLatin1String("menuFile=")) || lines[i].startsWith(QLatin1String("MainCmdDelete=")))
                 lines[i] += QStringLiteral(" (other)");
         QVERIFY(text::writeLines(languageFile, lines, text::Encoding::Gb18030));
-        gSettings().gPriceUnit = qint16(priceUnit);
+        gSettings().gPriceUnit = qint16(row.priceUnit);
         gSettings().gCurrencySymbol = QStringLiteral("EUR");
         gSettings().gLanguageIndex = 2;
         frmMain* w = open(1);
         QTreeWidgetItem* top = tree(w)->topLevelItem(0);
-        if (!entry.isEmpty())
-            ui::menuEntry(w, entry)->trigger();
+        if (!row.entry.isEmpty())
+            ui::menuEntry(w, row.entry)->trigger();
 
         LangCollection menus, cmd;
-        LoadSectionToCollection(languageFile, group, QStringLiteral("frmMain_Menu"), menus);
-        LoadSectionToCollection(languageFile, group, QStringLiteral("frmMain_cmd"), cmd);
+        LoadSectionToCollection(languageFile, row.group, QStringLiteral("frmMain_Menu"), menus);
+        LoadSectionToCollection(languageFile, row.group, QStringLiteral("frmMain_cmd"), cmd);
         for (const ui::MenuEntry& e : frmMain::kMenus.entries)
             if (!e.captionKey().isEmpty())
                 QCOMPARE(ui::menuEntry(w, e.objectName())->text(), menus.text(e.captionKey()));
@@ -536,303 +427,33 @@ private slots:
             if (!c.captionKey().isEmpty())
                 QCOMPARE(w->findChild<QPushButton*>(c.objectName())->text(), cmd.text(c.captionKey()));
         QCOMPARE(ui::menuEntry(w, QStringLiteral("menuFile"))->text().endsWith(QLatin1String(" (other)")),
-                 group == QLatin1String("Other"));
+                 row.group == QLatin1String("Other"));
         QCOMPARE(button(w, "cmdDel")->text(), button(w, "cmdDlelte")->text());
         LangCollection tabs;
-        LoadSectionToCollection(languageFile, group, QStringLiteral("frmMain_sstab"), tabs);
+        LoadSectionToCollection(languageFile, row.group, QStringLiteral("frmMain_sstab"), tabs);
         QCOMPARE(w->findChild<QTabWidget*>(QStringLiteral("SSTabPLU"))->tabText(2),
                  tabs.text(QStringLiteral("MainTab2")));
 
-        const QString checked = entry.isEmpty() ? QStringLiteral("menuOther") : entry;
+        const QString checked = row.entry.isEmpty() ? QStringLiteral("menuOther") : row.entry;
         for (const char* name : {"menuEnglish", "menuChinese", "menuOther"})
             QCOMPARE(ui::menuEntry(w, QLatin1String(name))->isChecked(), checked == QLatin1String(name));
         QCOMPARE(w->windowTitle(), QStringLiteral("Quorvane"));
         QCOMPARE(tree(w)->topLevelItem(0), top);
         QVERIFY(!w->findChild<QTabWidget*>(QStringLiteral("SSTabPLU"))->isVisible());
         QVERIFY(w->isEnabled());
-        if (settingLines < 0) {
+        if (row.settingLines < 0) {
             QCOMPARE(m_messages.size(), 1);
             QCOMPARE(m_messages[0].key, QStringLiteral("fileWriteErr"));
-        } else if (!entry.isEmpty()) {
+        } else if (!row.entry.isEmpty()) {
             QStringList setting;
             QVERIFY(text::readLines(settingFile, text::Encoding::Ansi, &setting));
-            QCOMPARE(int(setting.size()), settingLines);
+            QCOMPARE(int(setting.size()), row.settingLines);
             QCOMPARE(setting[0].trimmed(), QString::number(gSettings().gLanguageIndex));
-            QCOMPARE(setting[6], priceUnit == 2 ? QStringLiteral("EUR") : setting[6]);
+            QCOMPARE(setting[6], row.priceUnit == 2 ? QStringLiteral("EUR") : setting[6]);
         }
-        QCOMPARE(m_messages.size(), settingLines < 0 ? 1 : 0);
-    }
-
-    // Cancel on the save question stops each command that asks it; closing by the frame asks too.
-    void saveQuestion_data()
-    {
-        QTest::addColumn<QString>("command");
-        QTest::addColumn<int>("answer");
-        QTest::addColumn<bool>("done"); // the command's effect is seen
-        for (const char* command : {"cmdStore", "menuChinese", "menuEnglish", "menuScrollMSG", "menuExit", "frame"}) {
-            QTest::addRow("%s, Cancel", command) << command << int(ui::MsgCancel) << false;
-            QTest::addRow("%s, No", command) << command << int(ui::MsgNo) << true;
-        }
-    }
-    void saveQuestion()
-    {
-        QFETCH(QString, command);
-        QFETCH(int, answer);
-        setToolWindowOpener(QStringLiteral("menuScrollMSG"), &openToolWindow<ToolStandIn>);
-        frmMain* w = openDataView("STORE 1");
-        QPointer<frmMain> window(w);
-        gPluEditor().gPLUChanged = 1;
-        m_answer = answer;
-        const bool chinese = command == QLatin1String("menuChinese");
-        const bool language = chinese || command == QLatin1String("menuEnglish");
-        if (language)
-            gSettings().gLanguageName.clear(); // a switch names its language anew, English (ticked) too
-        if (command == QLatin1String("cmdStore"))
-            w->cmdStore_Click();
-        else if (command == QLatin1String("frame"))
-            w->close();
-        else
-            ui::menuEntry(w, command)->trigger();
-        // Only the chosen language carries the check mark, also when the switch was cancelled.
-        const char* const marks[] = {"menuEnglish", "menuChinese", "menuOther"};
-        for (qint16 i = 0; window && i < 3; ++i)
-            QCOMPARE(ui::menuEntry(w, QLatin1String(marks[i]))->isChecked(), i == gSettings().gLanguageIndex);
-        QCOMPARE(m_messages.size(), 1);
-        QCOMPARE(m_messages[0].key, QStringLiteral("updatePLU"));
-        QCOMPARE(m_messages[0].icon, ui::MsgIcon::Question);
-        QCOMPARE(gPluEditor().gPLUChanged, qint16(answer == ui::MsgNo ? 0 : 1));
-        bool done = false;
-        if (command == QLatin1String("cmdStore"))
-            done = gStoreTree().gTreeViewMode == 1;
-        else if (language)
-            done = !gSettings().gLanguageName.isEmpty() && gSettings().gLanguageIndex == (chinese ? 1 : 0);
-        else if (command == QLatin1String("menuScrollMSG"))
-            done = ui::windows().tool<ToolStandIn>() != nullptr;
-        else
-            done = !window || !window->isVisible();
-        QTEST(done, "done");
-        if (auto* tool = ui::windows().tool<ToolStandIn>())
-            tool->close();
-        frmMain::unload(); // the end of the program asks nothing, whatever the editor holds
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!window);
-        QCOMPARE(m_messages.size(), 1);
-    }
-
-    // The Language submenu opened over an edited PLU asks nothing as it opens (asked inside Qt's opening, the box
-    // closed the menu under it); the question comes with the language chosen, a real box answered by its button.
-    void languageMenuQuestion_data()
-    {
-        // clang-format off
-        test::addDataRows<LanguageAnswer>({
-            {.name = "Yes: saved, switched", .button = QMessageBox::Yes, .price = "250"},
-            {.name = "No: dropped, switched", .button = QMessageBox::No},
-            {.name = "Cancel: kept, not switched", .button = QMessageBox::Cancel, .switched = false, .changed = 1},
-        });
-        // clang-format on
-    }
-    void languageMenuQuestion()
-    {
-        QFETCH(LanguageAnswer, row);
-        test::emptyTables({"KVB_25"});
-        test::addRows({"KVB_25|ST_No=1|PLU_No=1|PLU_UPrice=100"});
-        frmMain* w = openDataView("STORE 1");
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
-        button(w, "cmdEdit")->click();
-        auto* box = w->findChild<QLineEdit*>(QStringLiteral("meditUPrice"));
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClicks(box, QStringLiteral("250")); // the focus stays in the box
-        ui::setMsgBoxHandler(nullptr);                // real boxes
-        const auto recorder = qScopeGuard([this] { recordMessages(); });
-        QStringList asked; // with a menu open or not
-        test::WindowAnswer question(QStringLiteral("msgBox"), [&](QWidget* shown) {
-            asked << (QApplication::activePopupWidget() ? QStringLiteral("in a menu") : QStringLiteral("asked"));
-            static_cast<QMessageBox*>(shown)->button(row.button)->click();
-        });
-        QMenu* settings = ui::popupMenu(w, QStringLiteral("menuSetting"));
-        QMenu* language = ui::popupMenu(w, QStringLiteral("menuLanguage"));
-        w->menuBar()->setActiveAction(settings->menuAction());
-        QTRY_VERIFY(settings->isVisible());
-        settings->setActiveAction(language->menuAction()); // opens it, as the mouse resting on it does
-        QTRY_VERIFY(language->isVisible());
-        QCoreApplication::processEvents();
-        QCOMPARE(asked, QStringList());
-        language->setActiveAction(entry(w, "menuChinese"));
-        QTest::keyClick(language, Qt::Key_Return);
-        QTRY_COMPARE(asked, QStringList{QStringLiteral("asked")});
-        QVERIFY(!language->isVisible() && !settings->isVisible());
-        QCOMPARE(gSettings().gLanguageIndex, qint16(row.switched ? 1 : 0));
-        QCOMPARE(entry(w, "menuChinese")->isChecked(), row.switched);
-        QCOMPARE(gPluEditor().gPLUChanged, row.changed);
-        QCOMPARE(test::dump(QStringLiteral("KVB_25"), QStringLiteral("PLU_UPrice")), QLatin1String(row.price));
-    }
-
-    // The entries of the settings, report and preset-key windows: Cancel on the save question opens nothing (the
-    // About window asks none); the window bears the entry's caption; a tool window hides the main window until it
-    // unloads.
-    void windowEntries_data()
-    {
-        QTest::addColumn<QString>("entry");
-        QTest::addColumn<QString>("window");
-        QTest::addColumn<bool>("tool");
-        QTest::addColumn<bool>("asks");
-        // clang-format off
-        QTest::newRow("data format") << "menuDataFormat" << "frmScale" << false << true;
-        QTest::newRow("about") << "menuSoftwareVersion" << "frmAbout" << false << false;
-        QTest::newRow("translation") << "menuLanguageTranslate" << "frmTranslate" << true << true;
-        QTest::newRow("preset keys") << "menuEditPresetKey" << "frmPresetKey" << true << true;
-        QTest::newRow("scroll messages") << "menuScrollMSG" << "frmScrollMSG" << true << true;
-        QTest::newRow("other files") << "menuEditOtherFiles" << "frmOtherFile" << true << true;
-        QTest::newRow("report export") << "menuExportReport" << "frmExportReportData" << true << true;
-        QTest::newRow("report reset") << "menuResetReport" << "frmResetReportData" << true << true;
-        // clang-format on
-    }
-    void windowEntries()
-    {
-        QFETCH(QString, entry);
-        QFETCH(QString, window);
-        QFETCH(bool, tool);
-        QFETCH(bool, asks);
-        frmMain* w = openDataView("STORE 1");
-        if (entry == QLatin1String("menuEditPresetKey")) { // offered for a scale only
-            w->cmdStore_Click();
-            press(w, QStringLiteral("MACHINE 1 2 192.168.  1. 20"));
-        }
-        QAction* action = ui::menuEntry(w, entry);
-        QVERIFY(action->isEnabled());
-        const auto openWindow = [&]() -> QWidget* {
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (top->objectName() == window && top->isVisible())
-                    return top;
-            return nullptr;
-        };
-
-        gPluEditor().gPLUChanged = 1;
-        m_answer = ui::MsgCancel;
-        QString modalTitle;
-        {
-            test::WindowAnswer modal(window, [&](QWidget* dialog) { modalTitle = dialog->windowTitle(); });
-            action->trigger();
-            QCOMPARE(m_messages.size(), asks ? 1 : 0);
-            QCOMPARE(modal.count(), asks ? 0 : 1);
-        }
-        if (!asks)
-            QCOMPARE(modalTitle, action->text());
-        QVERIFY(!openWindow());
-        QVERIFY(w->isVisible());
-
-        m_answer = ui::MsgNo;
-        test::WindowAnswer modal(window, [&](QWidget* dialog) { modalTitle = dialog->windowTitle(); });
-        action->trigger();
-        if (!tool) {
-            QCOMPARE(modal.count(), 1);
-            if (!asks)
-                QCOMPARE(modalTitle, action->text());
-            QVERIFY(w->isVisible());
-            return;
-        }
-        QWidget* opened = openWindow();
-        QVERIFY(opened);
-        QCOMPARE(opened->windowTitle(), action->text());
-        QVERIFY(!w->isVisible());
-        gStoreTree().gTreeFilled = 0; // as the import window leaves it
-        {
-            // An activation that came while the menu's handler ran is stale once the window has hidden.
-            const ui::HandlerRun run(w);
-            QEvent activate(QEvent::WindowActivate);
-            QCoreApplication::sendEvent(w, &activate);
-        }
-        QCoreApplication::processEvents();
-        QCOMPARE(gStoreTree().gTreeFilled, qint16(0));
-        opened->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(w->isVisible());
-        QCOMPARE(gStoreTree().gTreeFilled, qint16(1)); // rebuilt when shown again
-    }
-
-    // Help and F1 open the language's help file; a missing one is said.
-    void help_data()
-    {
-        QTest::addColumn<QString>("entry");
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<bool>("present");
-        // clang-format off
-        QTest::newRow("help, English") << "menuSoftwareHelp" << "Software Help EN.chm" << true;
-        QTest::newRow("help after Chinese") << "menuChinese" << "Software Help CN.chm" << true;
-        QTest::newRow("missing") << "menuSoftwareHelp" << "Software Help EN.chm" << false;
-        // clang-format on
-    }
-    void help()
-    {
-        QFETCH(QString, entry);
-        QFETCH(QString, file);
-        QFETCH(bool, present);
-        const QString path = programPath(file);
-        if (present)
-            QVERIFY(test::writeFile(path, "help"));
-        frmMain* w = open(1);
-        if (entry != QLatin1String("menuSoftwareHelp"))
-            ui::menuEntry(w, entry)->trigger();
-        m_opened.clear();
-        QVERIFY(QTest::qWaitForWindowActive(w));
-        QTest::keyClick(w, Qt::Key_F1);
-        QCOMPARE(m_opened, present ? path : QString());
-        QCOMPARE(m_messages.size(), present ? 0 : 1);
-        if (!present)
-            QVERIFY(m_messages[0].text.contains(QDir::toNativeSeparators(path)));
-        QFile::remove(path);
-        gSettings().gLanguageIndex = 0;
-    }
-
-    // One transfer request: the caller takes no input while the transfer window is built and open, and takes it again
-    // whatever became of the request.
-    void transferRequest_data()
-    {
-        QTest::addColumn<QString>("step"); // "", "append", "cancel", "throw"
-        QTest::addColumn<bool>("shown");
-        QTest::addColumn<QStringList>("files"); // as the transfer window saw them
-        QTest::newRow("send") << "" << true << QStringList{"DEP0UALL.csv"};
-        QTest::newRow("send options append") << "append" << true << QStringList{"DEP0UALL.csv", "MGP0UALL.csv"};
-        QTest::newRow("send options cancelled") << "cancel" << false << QStringList();
-        QTest::newRow("failing step") << "throw" << false << QStringList();
-    }
-    void transferRequest()
-    {
-        QFETCH(QString, step);
-        frmMain* w = openDataView("STORE 2");
-        press(w, QStringLiteral("DEPT 2 97"));
-        QStringList seen;
-        bool callerEnabled = true;
-        test::WindowAnswer answer(QStringLiteral("frmFTPDataTrans"), [&](QWidget* form) {
-            seen = test::requestOf(form).files;
-            callerEnabled = w->isEnabled();
-        });
-        bool shown = false;
-        bool thrown = false;
-        bool enabledInStep = false;
-        try {
-            shown = requestTransfer(w, {.mode = TransferSend, .files = {QStringLiteral("DEP0UALL.csv")}}, [&] {
-                        enabledInStep = w->isEnabled();
-                        if (step == QLatin1String("throw"))
-                            throw Error(QStringLiteral("no"));
-                        if (step == QLatin1String("cancel"))
-                            return std::optional<QStringList>();
-                        return std::optional<QStringList>(step == QLatin1String("append") ? QStringList{"MGP0UALL.csv"}
-                                                                                          : QStringList());
-                    }).has_value();
-        } catch (const Error&) {
-            thrown = true;
-        }
-        QCOMPARE(thrown, step == QLatin1String("throw"));
-        QVERIFY(enabledInStep);
-        QTEST(shown, "shown");
-        QTEST(seen, "files");
-        QVERIFY(!callerEnabled || !shown);
-        QVERIFY(w->isEnabled());
+        QCOMPARE(m_messages.size(), row.settingLines < 0 ? 1 : 0);
     }
 };
 
-QTEST_MAIN(tst_frmMain)
+QTEST_MAIN(TestFrmMain)
 #include "tst_frmmain.moc"

@@ -124,7 +124,7 @@ struct LockRow {
 
 } // namespace
 
-class tst_NodeCommands : public QObject {
+class TestNodeCommands : public QObject {
     Q_OBJECT
 
     test::TransferFolder m_folder;
@@ -468,5 +468,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_NodeCommands)
+QTEST_MAIN(TestNodeCommands)
 #include "tst_nodecommands.moc"

@@ -92,7 +92,7 @@ const QString kKeys = QStringLiteral("Scale_IP,Number,Key_Switch");
 
 } // namespace
 
-class tst_StoreTree : public QObject {
+class TestStoreTree : public QObject {
     Q_OBJECT
 
     test::TransferFolder m_folder;
@@ -301,5 +301,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_StoreTree)
+QTEST_GUILESS_MAIN(TestStoreTree)
 #include "tst_storetree.moc"

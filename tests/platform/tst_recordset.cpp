@@ -46,7 +46,7 @@ struct BoundRow {
 Q_DECLARE_METATYPE(BoundRow)
 
 // The recordset and the connection on a real database file.
-class TstRecordset : public QObject {
+class TestRecordset : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -527,5 +527,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstRecordset)
+QTEST_GUILESS_MAIN(TestRecordset)
 #include "tst_recordset.moc"

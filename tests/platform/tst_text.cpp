@@ -24,7 +24,7 @@ struct LinesRow {
 
 Q_DECLARE_METATYPE(LinesRow)
 
-class TstText : public QObject {
+class TestText : public QObject {
     Q_OBJECT
 
 private slots:
@@ -240,5 +240,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstText)
+QTEST_GUILESS_MAIN(TestText)
 #include "tst_text.moc"

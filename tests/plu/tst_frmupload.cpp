@@ -75,7 +75,7 @@ struct Chosen {
 
 } // namespace
 
-class tst_FrmUpload : public QObject {
+class TestFrmUpload : public QObject {
     Q_OBJECT
 
     TransferFolder m_folder;
@@ -238,5 +238,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_FrmUpload)
+QTEST_MAIN(TestFrmUpload)
 #include "tst_frmupload.moc"

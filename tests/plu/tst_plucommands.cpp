@@ -9,7 +9,7 @@
 using namespace quorvane;
 using namespace quorvane::test;
 
-class tst_PluCommands : public QObject {
+class TestPluCommands : public QObject {
     Q_OBJECT
 
     TransferFolder m_folder;
@@ -228,5 +228,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_PluCommands)
+QTEST_MAIN(TestPluCommands)
 #include "tst_plucommands.moc"

@@ -43,7 +43,7 @@ const QString kFail = QStringLiteral("fail:BEFORE DELETE ON KVB_25 WHEN OLD.PLU_
 
 } // namespace
 
-class tst_PluCommandWindow : public QObject {
+class TestPluCommandWindow : public QObject {
     Q_OBJECT
 
     TransferFolder m_folder;
@@ -131,5 +131,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_PluCommandWindow)
+QTEST_MAIN(TestPluCommandWindow)
 #include "tst_plucommandwindow.moc"

@@ -22,7 +22,7 @@ QString stored(const QVariant& v)
 
 } // namespace
 
-class tst_PluEditor : public QObject {
+class TestPluEditor : public QObject {
     Q_OBJECT
 
     TransferFolder m_folder;
@@ -188,5 +188,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_PluEditor)
+QTEST_GUILESS_MAIN(TestPluEditor)
 #include "tst_plueditor.moc"

@@ -10,7 +10,7 @@
 using namespace quorvane;
 using namespace quorvane::test;
 
-class tst_PluEditorSetUp : public QObject {
+class TestPluEditorSetUp : public QObject {
     Q_OBJECT
 
     TransferFolder m_folder;
@@ -255,5 +255,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_PluEditorSetUp)
+QTEST_GUILESS_MAIN(TestPluEditorSetUp)
 #include "tst_plueditorsetup.moc"

@@ -32,7 +32,7 @@ struct FieldCase {
 
 Q_DECLARE_METATYPE(FieldCase)
 
-class tst_PluFieldRules : public QObject {
+class TestPluFieldRules : public QObject {
     Q_OBJECT
 
     TransferFolder m_folder;
@@ -258,5 +258,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_PluFieldRules)
+QTEST_MAIN(TestPluFieldRules)
 #include "tst_plufieldrules.moc"

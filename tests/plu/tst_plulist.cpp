@@ -1,4 +1,8 @@
 #include "PluFixture.h"
+#include "support/DataRows.h"
+#include "support/WindowSteps.h"
+
+#include "plu/Marks.h"
 #include "state/PluEditorState.h"
 #include "state/StoreTreeState.h"
 
@@ -7,7 +11,24 @@
 using namespace quorvane;
 using namespace quorvane::test;
 
-class tst_PluList : public QObject {
+struct ListQueryRow {
+    const char* name;
+    int kind = 0;
+    int deptOrSearch = 0;
+    int mg = 0;
+    QString plus;
+};
+
+struct DeletePLURow {
+    const char* name;
+    int listRow = 2;
+    int answer;
+    QString left;
+    int shownRow = 2;
+    QString shownPLU;
+};
+
+class TestPluList : public QObject {
     Q_OBJECT
 
     TransferFolder m_folder;
@@ -19,24 +40,20 @@ private slots:
     // Department 97 holds main groups 12 and 997, department 5 main group 44, department 6 none.
     void listQuery_data()
     {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<int>("deptOrSearch");
-        QTest::addColumn<int>("mg");
-        QTest::addColumn<QString>("plus");
-        QTest::newRow("store") << 0 << 0 << 0 << "1 2 3 5 7 7 9";
-        QTest::newRow("department 97") << 1 << 97 << 0 << "5 7 7 9";
-        QTest::newRow("department 5") << 1 << 5 << 0 << "3";
-        QTest::newRow("department without main groups") << 1 << 6 << 0 << "1 2";
-        QTest::newRow("main group 12") << 2 << 97 << 12 << "5 7 7";
-        QTest::newRow("search, bounds inclusive, departments ignored") << 3 << 2 << 0 << "3 5";
-        QTest::newRow("search without a row") << 3 << 8 << 0 << "";
+        test::addDataRows<ListQueryRow>({
+            {.name = "store", .plus = "1 2 3 5 7 7 9"},
+            {.name = "department 97", .kind = 1, .deptOrSearch = 97, .plus = "5 7 7 9"},
+            {.name = "department 5", .kind = 1, .deptOrSearch = 5, .plus = "3"},
+            {.name = "department without main groups", .kind = 1, .deptOrSearch = 6, .plus = "1 2"},
+            {.name = "main group 12", .kind = 2, .deptOrSearch = 97, .mg = 12, .plus = "5 7 7"},
+            {.name = "search, bounds inclusive, departments ignored", .kind = 3, .deptOrSearch = 2, .plus = "3 5"},
+            {.name = "search without a row", .kind = 3, .deptOrSearch = 8, .plus = ""},
+        });
     }
     void listQuery()
     {
-        QFETCH(int, kind);
-        QFETCH(int, deptOrSearch);
-        QFETCH(int, mg);
-        QFETCH(QString, plus);
+        QFETCH(ListQueryRow, row);
+        auto& [rowName, kind, deptOrSearch, mg, plus] = row;
         addListRows();
         const PluListQuery q = OpenPLUList(PluListKind(kind), 1, qint16(deptOrSearch), qint16(mg));
         QStringList listed, prices;
@@ -114,26 +131,22 @@ private slots:
     // Five PLUs, the row shown deleted (or not).
     void deletePLU_data()
     {
-        QTest::addColumn<int>("row");
-        QTest::addColumn<int>("answer");
-        QTest::addColumn<QString>("left");
-        QTest::addColumn<int>("shownRow");
-        QTest::addColumn<QString>("shownPLU");
-        QTest::newRow("last of five") << 5 << int(PluAnswer::Yes) << "1:1 2:1 3:1 4:1" << 4 << "4";
-        QTest::newRow("row 2") << 2 << int(PluAnswer::Yes) << "1:1 3:1 4:1 5:1" << 2 << "3";
-        QTest::newRow("No") << 2 << int(PluAnswer::No) << "1:1 2:1 3:1 4:1 5:1" << 2 << "2";
+        // clang-format off
+        test::addDataRows<DeletePLURow>({
+            {.name = "last of five", .listRow = 5, .answer = int(PluAnswer::Yes), .left = "1:1 2:1 3:1 4:1", .shownRow = 4, .shownPLU = "4"},
+            {.name = "row 2", .answer = int(PluAnswer::Yes), .left = "1:1 3:1 4:1 5:1", .shownPLU = "3"},
+            {.name = "No", .answer = int(PluAnswer::No), .left = "1:1 2:1 3:1 4:1 5:1", .shownPLU = "2"},
+        });
+        // clang-format on
     }
     void deletePLU()
     {
-        QFETCH(int, row);
-        QFETCH(int, answer);
-        QFETCH(QString, left);
-        QFETCH(int, shownRow);
-        QFETCH(QString, shownPLU);
+        QFETCH(DeletePLURow, row);
+        auto& [rowName, listRow, answer, left, shownRow, shownPLU] = row;
         for (int n = 1; n <= 5; ++n)
             addPlu(QStringLiteral("PLU_No=%1").arg(n));
         TestHost host;
-        gPluEditor().gCurPLURow = row;
+        gPluEditor().gCurPLURow = listRow;
         host.load();
         host.answer = PluAnswer(answer);
         QCOMPARE(DeletePLU(host), answer == int(PluAnswer::Yes));
@@ -142,7 +155,28 @@ private slots:
         QCOMPARE(gPluEditor().gCurPLURow, shownRow);
         QCOMPARE(host.values.meditPLU, shownPLU);
     }
+
+    // Marks over RC_25: a Shift range, a single toggle, mark all, clear all, and the clearing of the marked rows
+    // by rowid, no row outside the list written.
+    void marksOverReceivedPlus()
+    {
+        test::emptyTables({"RC_25"});
+        test::addTableRows(
+            "RC_25:ST_No=1;PLU_No=5|RC_25:ST_No=1;PLU_No=3|RC_25:ST_No=1;PLU_No=9|RC_25:ST_No=1;PLU_No=1|"
+            "RC_25:ST_No=2;PLU_No=7;Is_Selected=1");
+        const QString table = QStringLiteral("RC_25");
+        MarkList marks(table, MarkList::rowidsOf(table, QStringLiteral("WHERE ST_No=1 ORDER BY PLU_No, rowid")));
+        QCOMPARE(marks.set(2, 2, MarkMode::Click), 1); // PLUs 3 and 5
+        QCOMPARE(marks.markedRows(), (QList<int>{2, 3}));
+        QCOMPARE(marks.set(3, 1, MarkMode::Click, true), 0);
+        QCOMPARE(marks.markedRows(), (QList<int>{2}));
+        marks.setAll(true);
+        QCOMPARE(marks.markedRows(), (QList<int>{1, 2, 3, 4}));
+        marks.clearMarked();
+        QCOMPARE(marks.markedRows(), QList<int>());
+        QCOMPARE(gDBConnection.scalar(QStringLiteral("SELECT SUM(Is_Selected) FROM RC_25")).toInt(), 1);
+    }
 };
 
-QTEST_GUILESS_MAIN(tst_PluList)
+QTEST_GUILESS_MAIN(TestPluList)
 #include "tst_plulist.moc"

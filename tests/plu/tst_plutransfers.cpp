@@ -66,7 +66,7 @@ struct FetchRow {
 
 Q_DECLARE_METATYPE(SendCase)
 
-class tst_PluTransfers : public QObject {
+class TestPluTransfers : public QObject {
     Q_OBJECT
 
     TransferFolder m_folder;
@@ -266,5 +266,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_PluTransfers)
+QTEST_MAIN(TestPluTransfers)
 #include "tst_plutransfers.moc"

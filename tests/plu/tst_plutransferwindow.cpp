@@ -66,7 +66,7 @@ const Case kCases[] = {
 
 Q_DECLARE_METATYPE(Case)
 
-class tst_PluTransferWindow : public QObject {
+class TestPluTransferWindow : public QObject {
     Q_OBJECT
 
     TransferFolder m_folder;
@@ -238,5 +238,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_PluTransferWindow)
+QTEST_MAIN(TestPluTransferWindow)
 #include "tst_plutransferwindow.moc"

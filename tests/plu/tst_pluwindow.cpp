@@ -88,7 +88,7 @@ struct Visit {
 Q_DECLARE_METATYPE(Chosen)
 Q_DECLARE_METATYPE(Visit)
 
-class tst_PluWindow : public QObject {
+class TestPluWindow : public QObject {
     Q_OBJECT
 
     TransferFolder m_folder;
@@ -600,5 +600,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_PluWindow)
+QTEST_MAIN(TestPluWindow)
 #include "tst_pluwindow.moc"

@@ -149,7 +149,7 @@ Q_DECLARE_METATYPE(CopyCase)
 Q_DECLARE_METATYPE(ViewCase)
 Q_DECLARE_METATYPE(TargetCase)
 
-class tst_ReceivedPlus : public QObject {
+class TestReceivedPlus : public QObject {
     Q_OBJECT
 
     TransferFolder m_folder;
@@ -295,5 +295,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_ReceivedPlus)
+QTEST_MAIN(TestReceivedPlus)
 #include "tst_receivedplus.moc"

@@ -3,74 +3,39 @@
 
 #include "platform/Error.h"
 #include "platform/text/Ansi.h"
-#include "platform/ui/CellEdit.h"
-#include "platform/ui/FlexGrid.h"
 #include "platform/ui/MessageBox.h"
 #include "plu/ui/frmStringEdit.h"
 #include "settings/Settings.h"
 #include "settings/TextCollections.h"
 #include "state/SettingsState.h"
 #include "state/TextBuffer.h"
+#include "support/DataRows.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/TextLines.h"
 #include "support/WindowSteps.h"
 
-#include <QApplication>
-#include <QComboBox>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QTableWidget>
 #include <QtTest>
 
 using namespace quorvane;
 
 namespace {
 
-struct WindowCase {
+struct WindowRow {
+    const char* name;
     QString codePage = QStringLiteral("windows-1252");
     int mode = EditDescription;
     QString buffer{};       // "code:text|..." (Latin-1)
-    QString steps;          // see run()
+    QString steps;          // as test::runSteps() takes them
     QString lines;          // the grid's lines after the steps, "font:text|..."
     QString box{};          // the display box after OK; "-" when the window stayed open
     QString message{};      // the key of the one message shown, if any
     bool saveFails = false; // the save step of modes 13 to 16 throws
 };
 
-// Steps, ";"-separated: "type:text" into the open box ("x33" types 33 x, "中8" eight 中), "esc" and "enter" in
-// the open box or list, "pick:p" chooses list position p, "shows:txtGrid=text" or "shows:CobFont=p" checks the
-// open box or list by its name; the others as test::runSteps() takes them: a click on line i's text cell is
-// "click:gridString(i,1)", on its font cell "click:gridString(i,2)", a mouse choice in the list "choose:CobFont=p".
-void run(frmStringEdit& w, const QString& steps)
-{
-    auto* grid = w.findChild<QTableWidget*>(QStringLiteral("gridString"));
-    for (const QString& step : steps.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QString verb = step.section(QLatin1Char(':'), 0, 0);
-        const QString arg = step.section(QLatin1Char(':'), 1);
-        QWidget* open = ui::cellEditor(grid);
-        if (verb == QLatin1String("type")) {
-            const int times = arg.size() > 1 ? arg.mid(1).toInt() : 1;
-            for (int n = 0; n < times; ++n) { // a key event with its text: keyClicks takes ASCII only
-                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(arg.at(0)));
-                QApplication::sendEvent(open, &press);
-            }
-        } else if (verb == QLatin1String("esc")) {
-            QTest::keyClick(open, Qt::Key_Escape);
-        } else if (verb == QLatin1String("enter")) {
-            QTest::keyClick(open, Qt::Key_Return);
-        } else if (verb == QLatin1String("pick")) {
-            static_cast<QComboBox*>(open)->setCurrentIndex(arg.toInt());
-        } else if (verb == QLatin1String("shows")) {
-            QCOMPARE(test::shownAs(&w, arg), arg);
-        } else {
-            test::runSteps(&w, step);
-        }
-    }
-}
-
 } // namespace
 
-class tst_StringEditWindow : public QObject {
+class TestStringEditWindow : public QObject {
     Q_OBJECT
 
     test::ProgramFolderFixture m_folder;
@@ -90,58 +55,61 @@ private slots:
 
     void window_data()
     {
-        QTest::addColumn<WindowCase>("c");
         const QString x32(32, QLatin1Char('x')), x20(20, QLatin1Char('x')), x16(16, QLatin1Char('x'));
+        const QString zhong16(16, QChar(0x4E2D)), font = QStringLiteral("click:gridString(1,2)|");
         // clang-format off
-        QTest::newRow("33rd byte at G1")   << WindowCase{.steps = "type:x33;click:cmdOK", .lines = "G1:" + x32, .box = x32};
-        QTest::newRow("no code page room") << WindowCase{.steps = "type:a;type:中;click:cmdOK", .lines = "G1:a", .box = "a", .message = "charRefused"};
-        QTest::newRow("GBK counts 2")      << WindowCase{.codePage = "GBK", .steps = "type:中17;click:cmdOK", .lines = "G1:" + QString(16, QChar(0x4E2D)), .box = QString(16, QChar(0x4E2D))};
-        QTest::newRow("own font's limit")  << WindowCase{.mode = EditIngredient, .buffer = "1:a|2:b", .steps = "click:gridString(1,2);enter;click:gridString(2,1);type:x20;enter", .lines = "G1:a|G2:" + x16, .box = "-"};
-        QTest::newRow("font changed")      << WindowCase{.mode = EditIngredient, .buffer = "1:a", .steps = "click:gridString(1,2);pick:1;enter;click:gridString(1,1);type:x20;enter", .lines = "G2:" + x16, .box = "-"};
-        QTest::newRow("Esc in the box")    << WindowCase{.buffer = "1:a", .steps = "shows:txtGrid=a;type:zz;esc;click:cmdOK", .lines = "G1:a", .box = "a"};
-        QTest::newRow("font by mouse")     << WindowCase{.buffer = "1:a", .steps = "click:gridString(1,2);choose:CobFont=2;shows:CobFont=2;enter;click:cmdOK", .lines = "G3:a", .box = "a"};
-        QTest::newRow("refused by mouse")  << WindowCase{.buffer = "1:" + x20, .steps = "click:gridString(1,2);choose:CobFont=1;shows:CobFont=0;choose:CobFont=2;enter;click:cmdOK", .lines = "G3:" + x20, .box = x20};
-        QTest::newRow("Esc in the list")   << WindowCase{.buffer = "1:a", .steps = "click:gridString(1,2);pick:2;esc;click:cmdOK", .lines = "G1:a", .box = "a"};
-        QTest::newRow("append, delete")    << WindowCase{.mode = EditAdvert, .buffer = "1:a", .steps = "click:cmdAppend;type:b;click:cmdInsert;type:c;click:gridString(2,1);click:cmdDelete", .lines = "G1:a|G1:b", .box = "-"};
-        QTest::newRow("save step fails")   << WindowCase{.mode = EditSpecialMsg, .buffer = "1:a", .steps = "type:b;click:cmdOK", .lines = "G1:b", .box = "-", .message = "dbWriteErr", .saveFails = true};
+        test::addDataRows<WindowRow>({
+            {.name = "33rd byte at G1", .steps = "type:" + x32 + "x|click:cmdOK", .lines = "G1:" + x32, .box = x32},
+            {.name = "no code page room", .steps = "type:a|type:中|click:cmdOK", .lines = "G1:a", .box = "a", .message = "charRefused"},
+            {.name = "GBK counts 2", .codePage = "GBK", .steps = "type:" + zhong16 + "中|click:cmdOK", .lines = "G1:" + zhong16, .box = zhong16},
+            {.name = "own font's limit", .mode = EditIngredient, .buffer = "1:a|2:b", .steps = font + "press:Return|click:gridString(2,1)|type:" + x20 + "|press:Return", .lines = "G1:a|G2:" + x16, .box = "-"},
+            {.name = "font changed", .mode = EditIngredient, .buffer = "1:a", .steps = font + "set:CobFont=1|press:Return|click:gridString(1,1)|type:" + x20 + "|press:Return", .lines = "G2:" + x16, .box = "-"},
+            {.name = "Esc in the box", .buffer = "1:a", .steps = "shows:txtGrid=a|type:zz|press:Esc|click:cmdOK", .lines = "G1:a", .box = "a"},
+            {.name = "font by mouse", .buffer = "1:a", .steps = font + "choose:CobFont=2|shows:CobFont=2|press:Return|click:cmdOK", .lines = "G3:a", .box = "a"},
+            {.name = "refused by mouse", .buffer = "1:" + x20, .steps = font + "choose:CobFont=1|shows:CobFont=0|choose:CobFont=2|press:Return|click:cmdOK", .lines = "G3:" + x20, .box = x20},
+            {.name = "Esc in the list", .buffer = "1:a", .steps = font + "set:CobFont=2|press:Esc|click:cmdOK", .lines = "G1:a", .box = "a"},
+            {.name = "append, delete", .mode = EditAdvert, .buffer = "1:a", .steps = "click:cmdAppend|type:b|click:cmdInsert|type:c|click:gridString(2,1)|click:cmdDelete", .lines = "G1:a|G1:b", .box = "-"},
+            {.name = "save step fails", .mode = EditSpecialMsg, .buffer = "1:a", .steps = "type:b|click:cmdOK", .lines = "G1:b", .box = "-", .message = "dbWriteErr", .saveFails = true},
+        });
         // clang-format on
     }
     void window()
     {
-        QFETCH(WindowCase, c);
-        text::setAnsiCodePage(c.codePage);
+        QFETCH(WindowRow, row);
+        text::setAnsiCodePage(row.codePage);
         gSettings().gSysCountry = 0;
         m_messages.clear();
-        TextBuffer& buffer = stringEditBuffer(c.mode);
-        buffer = TextBuffer{records::BuildTextBytes(test::textLinesOf(c.buffer)), quint8(c.buffer.isEmpty() ? 0 : 1)};
+        TextBuffer& buffer = stringEditBuffer(row.mode);
+        buffer = TextBuffer{records::BuildTextBytes(test::textLinesOf(row.buffer)),
+                            quint8(row.buffer.isEmpty() ? 0 : 1)};
         const TextBuffer before = buffer;
         QLineEdit display(QStringLiteral("shown"));
         int saved = 0;
         TextSaveStep step = [&](const QByteArray&, const QString&) {
             ++saved;
-            if (c.saveFails)
+            if (row.saveFails)
                 throw Error(QStringLiteral("disk full"));
         };
-        frmStringEdit w(nullptr, c.mode, &display, step);
+        frmStringEdit w(nullptr, row.mode, &display, step);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        run(w, c.steps);
+        test::runSteps(&w, row.steps);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(test::gridCells(&w, QStringLiteral("gridString"), {2, 1}, u':', u'|'), c.lines);
-        QCOMPARE(m_messages, c.message.isEmpty() ? QStringList() : QStringList{c.message});
-        if (c.box == QLatin1String("-")) {
+        QCOMPARE(test::gridCells(&w, QStringLiteral("gridString"), {2, 1}, u':', u'|'), row.lines);
+        QCOMPARE(m_messages, row.message.isEmpty() ? QStringList() : QStringList{row.message});
+        if (row.box == QLatin1String("-")) {
             QVERIFY(w.isVisible());
             QCOMPARE(display.text(), QStringLiteral("shown"));
             QCOMPARE(buffer.bytes, before.bytes);
         } else {
             QVERIFY(!w.isVisible());
-            QCOMPARE(display.text(), c.box);
+            QCOMPARE(display.text(), row.box);
             QCOMPARE(text::toAnsi(display.text()), records::ParseTextBytes(buffer.bytes, 1).value(0).bytes);
         }
-        QCOMPARE(saved, c.saveFails ? 1 : 0);
+        QCOMPARE(saved, row.saveFails ? 1 : 0);
     }
 };
 
-QTEST_MAIN(tst_StringEditWindow)
+QTEST_MAIN(TestStringEditWindow)
 #include "tst_stringeditwindow.moc"

@@ -6,6 +6,7 @@
 #include "state/ProgramState.h"
 #include "state/SharedData.h"
 #include "support/CodecTestDb.h"
+#include "support/DataRows.h"
 
 #include <QtTest>
 
@@ -22,9 +23,70 @@ struct Level {
     int flag2 = 0;
 };
 
+struct ResolveRow {
+    const char* name;
+    Level store, dept, mg;
+    bool flags = false; // the flag pair the level gives, not its bar format
+    int result = 0;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Level)
+
+struct ComposeRow {
+    const char* name;
+    int barFormat = 3;
+    QString definition = "1,1,5,x"; // of format 3, when not empty
+    QString itemCode;
+    int lastByte = 0;
+    QString data;
+    QString itemCodeAfter = "123";
+    QString derived;
+};
+
+struct DefinitionsRow {
+    const char* name;
+    QString text;
+    int digits = -1; // -1: no definition
+    bool flag1 = false;
+    bool flag2 = false;
+};
+
+struct ComposeRefusesRow {
+    const char* name;
+    QVariantMap values;
+};
+
+struct InheritedFormatThroughEveryLevelRow {
+    const char* name;
+    Level store{};
+    Level dept{};
+    Level mg{};
+    QString data = "000123456700";
+    QString derived = "0001234567";
+};
+
+struct MemoriesSeeChangedLevelsRow {
+    const char* name;
+    QStringList during;            // run, then a record is built
+    QStringList after;             // run, then the record checked is built
+    QString bytes;                 // 30-31 of the record
+    QString data = "123456000000"; // the item-code data composed
+};
+
+struct ControlsRow {
+    const char* name;
+    int position;
+    QString expected; // flag 1, flag 2, item: enabled (+/-) and text; then the greatest length
+};
+
+struct InheritedControlsRow {
+    const char* name;
+    Level store;
+    Level mg{};
+    QString expected = "-0 -0 +1234567890 10";
+};
 
 class TestBarFormat : public QObject {
     Q_OBJECT
@@ -86,128 +148,77 @@ private slots:
 
     void resolve_data()
     {
-        QTest::addColumn<Level>("store");
-        QTest::addColumn<Level>("dept");
-        QTest::addColumn<Level>("mg");
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<int>("result");
         const Level none;
-        QTest::newRow("kind 0") << Level{3, 1, 1} << Level{4, 1, 1} << Level{12, 2, 1} << 0 << 0;
-        QTest::newRow("main group missing, kind 1") << Level{3, 1, 1} << Level{4, 1, 1} << none << 1 << 0;
-        QTest::newRow("main group missing, kind 2") << Level{3, 1, 1} << Level{4, 1, 1} << none << 2 << 0;
-        QTest::newRow("department missing") << Level{3, 1, 1} << none << Level{255, 0, 0} << 1 << 0;
-        QTest::newRow("store missing") << none << Level{255, 0, 0} << Level{255, 0, 0} << 1 << 0;
-        // A level whose format is outside the table counts as a missing one, for the records and the data file alike.
-        QTest::newRow("255 everywhere") << Level{255, 3, 4} << Level{255, 0, 0} << Level{255, 0, 0} << 1 << 0;
-        QTest::newRow("255 everywhere, flags") << Level{255, 3, 4} << Level{255, 0, 0} << Level{255, 0, 0} << 2 << 0;
-        QTest::newRow("main group 55, flags") << Level{3, 5, 5} << Level{4, 6, 6} << Level{55, 2, 1} << 2 << 0;
-        QTest::newRow("store 128: flexible barcode 9, last byte 1")
-            << Level{128, 1, 2} << Level{255, 0, 0} << Level{255, 0, 0} << 1 << 128;
-        QTest::newRow("main group 12") << Level{3, 5, 5} << Level{4, 6, 6} << Level{12, 2, 1} << 1 << 12;
-        QTest::newRow("main group flags 21") << Level{3, 5, 5} << Level{4, 6, 6} << Level{12, 2, 1} << 2 << 21;
-        QTest::newRow("department flags F F") << Level{3, 5, 5} << Level{7, 16, 16} << Level{255, 2, 1} << 2 << 176;
-        QTest::newRow("store through two levels") << Level{4, 1, 2} << Level{255, 6, 6} << Level{255, 2, 1} << 1 << 4;
-        QTest::newRow("store flags through two levels")
-            << Level{4, 1, 2} << Level{255, 6, 6} << Level{255, 2, 1} << 2 << 12;
-        QTest::newRow("flags 0 0 are not inherited") << Level{3, 5, 5} << Level{4, 6, 6} << Level{5, 0, 0} << 2 << 0;
-        QTest::newRow("kind 3 as kind 2") << Level{3, 5, 5} << Level{4, 6, 6} << Level{12, 2, 1} << 3 << 21;
+        // clang-format off
+        test::addDataRows<ResolveRow>({
+            {.name = "main group missing", .store = {3, 1, 1}, .dept = {4, 1, 1}, .mg = none},
+            {.name = "main group missing, flags", .store = {3, 1, 1}, .dept = {4, 1, 1}, .mg = none, .flags = true},
+            {.name = "department missing", .store = {3, 1, 1}, .dept = none, .mg = {255, 0, 0}},
+            {.name = "store missing", .store = none, .dept = {255, 0, 0}, .mg = {255, 0, 0}},
+            // A level whose format is outside the table counts as a missing one, for the records and the data file alike.
+            {.name = "255 everywhere", .store = {255, 3, 4}, .dept = {255, 0, 0}, .mg = {255, 0, 0}},
+            {.name = "255 everywhere, flags", .store = {255, 3, 4}, .dept = {255, 0, 0}, .mg = {255, 0, 0}, .flags = true},
+            {.name = "main group 55, flags", .store = {3, 5, 5}, .dept = {4, 6, 6}, .mg = {55, 2, 1}, .flags = true},
+            {.name = "store 128: flexible barcode 9, last byte 1", .store = {128, 1, 2}, .dept = {255, 0, 0}, .mg = {255, 0, 0}, .result = 128},
+            {.name = "main group 12", .store = {3, 5, 5}, .dept = {4, 6, 6}, .mg = {12, 2, 1}, .result = 12},
+            {.name = "main group flags 21", .store = {3, 5, 5}, .dept = {4, 6, 6}, .mg = {12, 2, 1}, .flags = true, .result = 21},
+            {.name = "department flags F F", .store = {3, 5, 5}, .dept = {7, 16, 16}, .mg = {255, 2, 1}, .flags = true, .result = 176},
+            {.name = "store through two levels", .store = {4, 1, 2}, .dept = {255, 6, 6}, .mg = {255, 2, 1}, .result = 4},
+            {.name = "store flags through two levels", .store = {4, 1, 2}, .dept = {255, 6, 6}, .mg = {255, 2, 1}, .flags = true, .result = 12},
+            {.name = "flags 0 0 are not inherited", .store = {3, 5, 5}, .dept = {4, 6, 6}, .mg = {5, 0, 0}, .flags = true},
+        });
+        // clang-format on
     }
     void resolve()
     {
-        QFETCH(Level, store);
-        QFETCH(Level, dept);
-        QFETCH(Level, mg);
-        QFETCH(int, kind);
-        QFETCH(int, result);
-        addLevels(store, dept, mg);
-        QCOMPARE(int(ResolveBarFormat(openPlu({{"ST_No", 1}, {"PLU_MG", 997}}), quint8(kind))), result);
+        QFETCH(ResolveRow, row);
+        addLevels(row.store, row.dept, row.mg);
+        const BarFormatLevel level = resolveBarFormatLevel(1, 997);
+        QCOMPARE(row.flags ? level.flags() : level.barFormat, row.result);
     }
 
     void resolveFailureIsNeverFormatZero()
     {
         addLevels({3, 1, 1}, {4, 1, 1}, {12, 2, 1});
-        db::Recordset& rs = openPlu({{"ST_No", 1}, {"PLU_MG", 997}});
         gDBConnection.exec("UPDATE KVB_23 SET Flag1='x'");
-        QVERIFY_THROWS_EXCEPTION(CodecError, ResolveBarFormat(rs, 2));
+        QVERIFY_THROWS_EXCEPTION(CodecError, resolveBarFormatLevel(1, 997));
         gDBConnection.close();
-        QVERIFY_THROWS_EXCEPTION(db::DbError, ResolveBarFormat(rs, 1));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, resolveBarFormatLevel(1, 997));
     }
 
     void compose_data()
     {
-        QTest::addColumn<int>("barFormat");
-        QTest::addColumn<QString>("definition"); // of format 3, when not empty
-        QTest::addColumn<QString>("itemCode");
-        QTest::addColumn<int>("lastByte");
-        QTest::addColumn<QString>("data");
-        QTest::addColumn<QString>("itemCodeAfter");
-        QTest::addColumn<QString>("derived");
-        QTest::newRow("5 digits, short") << 3 << "1,1,5,x"
-                                         << "123" << 0 << "000123000000"
-                                         << "123"
-                                         << "00123";
-        QTest::newRow("last byte 7") << 3 << "1,1,5,x"
-                                     << "123" << 7 << "000123000007"
-                                     << "123"
-                                     << "00123";
-        QTest::newRow("format 0 is long") << 0 << ""
-                                          << "123" << 0 << "000000012300"
-                                          << "123"
-                                          << "0000000123";
-        QTest::newRow("7 digits are long") << 11 << ""
-                                           << "1234567" << 0 << "000123456700"
-                                           << "1234567"
-                                           << "1234567";
-        QTest::newRow("longer code is cut") << 3 << "1,1,5,x"
-                                            << "98765432" << 0 << "098765000000"
-                                            << "98765"
-                                            << "98765";
-        QTest::newRow("cut code loses its zeros") << 3 << "1,1,5,x"
-                                                  << "0012345" << 0 << "000123000000"
-                                                  << "123"
-                                                  << "00123";
-        QTest::newRow("empty, short") << 3 << "1,1,5,x"
-                                      << "" << 0 << "000000000000"
-                                      << ""
-                                      << "00000";
-        QTest::newRow("empty, long") << 15 << ""
-                                     << "" << 45 << "000000000045"
-                                     << ""
-                                     << "0000000000";
-        QTest::newRow("10 digits") << 3 << "1,1,10,x"
-                                   << "1234567890" << 0 << "123456789000"
-                                   << "1234567890"
-                                   << "1234567890";
-        QTest::newRow("flexible barcode without row") << 25 << ""
-                                                      << "12345678" << 0 << "001234567800"
-                                                      << "12345678"
-                                                      << "0012345678";
-        QTest::newRow("last byte 10 or more") << 1 << ""
-                                              << "54321" << 64 << "054321000064"
-                                              << "54321"
-                                              << "54321";
+        // clang-format off
+        test::addDataRows<ComposeRow>({
+            {.name = "5 digits, short", .itemCode = "123", .data = "000123000000", .derived = "00123"},
+            {.name = "last byte 7", .itemCode = "123", .lastByte = 7, .data = "000123000007", .derived = "00123"},
+            {.name = "format 0 is long", .barFormat = 0, .definition = "", .itemCode = "123", .data = "000000012300", .derived = "0000000123"},
+            {.name = "7 digits are long", .barFormat = 11, .definition = "", .itemCode = "1234567", .data = "000123456700", .itemCodeAfter = "1234567", .derived = "1234567"},
+            {.name = "longer code is cut", .itemCode = "98765432", .data = "098765000000", .itemCodeAfter = "98765", .derived = "98765"},
+            {.name = "cut code loses its zeros", .itemCode = "0012345", .data = "000123000000", .derived = "00123"},
+            {.name = "empty, short", .itemCode = "", .data = "000000000000", .itemCodeAfter = "", .derived = "00000"},
+            {.name = "empty, long", .barFormat = 15, .definition = "", .itemCode = "", .lastByte = 45, .data = "000000000045", .itemCodeAfter = "", .derived = "0000000000"},
+            {.name = "10 digits", .definition = "1,1,10,x", .itemCode = "1234567890", .data = "123456789000", .itemCodeAfter = "1234567890", .derived = "1234567890"},
+            {.name = "flexible barcode without row", .barFormat = 25, .definition = "", .itemCode = "12345678", .data = "001234567800", .itemCodeAfter = "12345678", .derived = "0012345678"},
+            {.name = "last byte 10 or more", .barFormat = 1, .definition = "", .itemCode = "54321", .lastByte = 64, .data = "054321000064", .itemCodeAfter = "54321", .derived = "54321"},
+        });
+        // clang-format on
     }
     void compose()
     {
-        QFETCH(int, barFormat);
-        QFETCH(QString, definition);
-        QFETCH(QString, itemCode);
-        QFETCH(int, lastByte);
-        QFETCH(QString, data);
-        QFETCH(QString, itemCodeAfter);
-        QFETCH(QString, derived);
-        if (!definition.isEmpty())
-            setDefinition(3, definition);
+        QFETCH(ComposeRow, row);
+        if (!row.definition.isEmpty())
+            setDefinition(3, row.definition);
         db::Recordset& rs = openPlu(
-            {{"PLU_BarFormat", barFormat}, {"PLU_EANItemCode", itemCode}, {"PLU_EANLastByte", lastByte}});
+            {{"PLU_BarFormat", row.barFormat}, {"PLU_EANItemCode", row.itemCode}, {"PLU_EANLastByte", row.lastByte}});
         ComposeEANData(rs);
         rs.update();
-        QCOMPARE(rs.textValue("PLU_EANData"), data);
-        QCOMPARE(rs.textValue("PLU_EANItemCode"), itemCodeAfter);
+        QCOMPARE(rs.textValue("PLU_EANData"), row.data);
+        QCOMPARE(rs.textValue("PLU_EANItemCode"), row.itemCodeAfter);
         rs.setValue("PLU_EANLastByte", 99);
         DeriveEANItemCode(rs);
-        QCOMPARE(rs.textValue("PLU_EANItemCode"), derived);
-        QCOMPARE(rs.intValue("PLU_EANLastByte"), qint64(lastByte));
+        QCOMPARE(rs.textValue("PLU_EANItemCode"), row.derived);
+        QCOMPARE(rs.intValue("PLU_EANLastByte"), qint64(row.lastByte));
     }
 
     void flexibleBarcodeDigits()
@@ -221,45 +232,41 @@ private slots:
 
     void definitions_data()
     {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("digits"); // -1: no definition
-        QTest::addColumn<bool>("flag1");
-        QTest::addColumn<bool>("flag2");
-        QTest::newRow("one digit") << "1,0,5,rest" << 5 << true << false;
-        QTest::newRow("two digits") << "0,2,10,rest" << 10 << false << true;
-        QTest::newRow("ends after the count") << "1,1,7" << 7 << true << true;
-        QTest::newRow("more than 10") << "1,1,11," << -1 << false << false;
-        QTest::newRow("letter for a flag") << "F,1,5," << -1 << false << false;
-        QTest::newRow("letter in the count") << "1,1,x," << -1 << false << false;
-        QTest::newRow("too short") << "1,1" << -1 << false << false;
+        test::addDataRows<DefinitionsRow>({
+            {.name = "one digit", .text = "1,0,5,rest", .digits = 5, .flag1 = true},
+            {.name = "two digits", .text = "0,2,10,rest", .digits = 10, .flag2 = true},
+            {.name = "ends after the count", .text = "1,1,7", .digits = 7, .flag1 = true, .flag2 = true},
+            {.name = "more than 10", .text = "1,1,11,"},
+            {.name = "letter for a flag", .text = "F,1,5,"},
+            {.name = "letter in the count", .text = "1,1,x,"},
+            {.name = "too short", .text = "1,1"},
+        });
     }
     void definitions()
     {
-        QFETCH(QString, text);
-        QFETCH(int, digits);
-        QFETCH(bool, flag1);
-        QFETCH(bool, flag2);
-        const auto def = parseBarFormatDefinition(text);
-        QCOMPARE(def.has_value(), digits >= 0);
+        QFETCH(DefinitionsRow, row);
+        const auto def = parseBarFormatDefinition(row.text);
+        QCOMPARE(def.has_value(), row.digits >= 0);
         if (def) {
-            QCOMPARE(def->itemDigits, digits);
-            QCOMPARE(def->flag1Used, flag1);
-            QCOMPARE(def->flag2Used, flag2);
+            QCOMPARE(def->itemDigits, row.digits);
+            QCOMPARE(def->flag1Used, row.flag1);
+            QCOMPARE(def->flag2Used, row.flag2);
         }
     }
 
     void composeRefuses_data()
     {
-        QTest::addColumn<QVariantMap>("values");
-        QTest::newRow("no definition") << QVariantMap{{"PLU_BarFormat", 3}, {"PLU_EANItemCode", "1"}};
-        QTest::newRow("item code not digits") << QVariantMap{{"PLU_BarFormat", 1}, {"PLU_EANItemCode", "1 2"}};
-        QTest::newRow("negative last byte") << QVariantMap{{"PLU_BarFormat", 1}, {"PLU_EANLastByte", -1}};
+        test::addDataRows<ComposeRefusesRow>({
+            {.name = "no definition", .values = QVariantMap{{"PLU_BarFormat", 3}, {"PLU_EANItemCode", "1"}}},
+            {.name = "item code not digits", .values = QVariantMap{{"PLU_BarFormat", 1}, {"PLU_EANItemCode", "1 2"}}},
+            {.name = "negative last byte", .values = QVariantMap{{"PLU_BarFormat", 1}, {"PLU_EANLastByte", -1}}},
+        });
     }
     void composeRefuses()
     {
-        QFETCH(QVariantMap, values);
+        QFETCH(ComposeRefusesRow, row);
         setDefinition(3, "x,1,5,");
-        db::Recordset& rs = openPlu(values);
+        db::Recordset& rs = openPlu(row.values);
         QVERIFY_THROWS_EXCEPTION(CodecError, ComposeEANData(rs));
         QVERIFY(!rs.isEditing());
     }
@@ -277,91 +284,56 @@ private slots:
 
     void inheritedFormatThroughEveryLevel_data()
     {
-        QTest::addColumn<Level>("store");
-        QTest::addColumn<Level>("dept");
-        QTest::addColumn<Level>("mg");
-        QTest::addColumn<QString>("data");
-        QTest::addColumn<QString>("derived");
-        QTest::newRow("main group") << Level{1, 0, 0} << Level{0, 0, 0} << Level{11, 0, 0} << "000123456700"
-                                    << "1234567";
-        QTest::newRow("department, format 0") << Level{1, 0, 0} << Level{0, 0, 0} << Level{255, 0, 0} << "000123456700"
-                                              << "0001234567";
-        QTest::newRow("store") << Level{1, 0, 0} << Level{255, 0, 0} << Level{255, 0, 0} << "012345000000"
-                               << "12345";
-        QTest::newRow("store's last byte") << Level{301, 0, 0} << Level{255, 0, 0} << Level{255, 0, 0} << "012345000003"
-                                           << "12345";
-        QTest::newRow("flexible barcode") << Level{1, 0, 0} << Level{255, 0, 0} << Level{21, 0, 0} << "001234000000"
-                                          << "1234";
-        // A deleted main group (or department, or store) leaves format 0, the long layout.
-        QTest::newRow("main group missing") << Level{1, 0, 0} << Level{0, 0, 0} << Level{} << "000123456700"
-                                            << "0001234567";
-        QTest::newRow("department missing") << Level{1, 0, 0} << Level{} << Level{255, 0, 0} << "000123456700"
-                                            << "0001234567";
-        QTest::newRow("store missing") << Level{} << Level{255, 0, 0} << Level{255, 0, 0} << "000123456700"
-                                       << "0001234567";
+        // clang-format off
+        test::addDataRows<InheritedFormatThroughEveryLevelRow>({
+            {.name = "main group", .store = Level{1, 0, 0}, .dept = Level{0, 0, 0}, .mg = Level{11, 0, 0}, .derived = "1234567"},
+            {.name = "department, format 0", .store = Level{1, 0, 0}, .dept = Level{0, 0, 0}, .mg = Level{255, 0, 0}},
+            {.name = "store", .store = Level{1, 0, 0}, .dept = Level{255, 0, 0}, .mg = Level{255, 0, 0}, .data = "012345000000", .derived = "12345"},
+            {.name = "store's last byte", .store = Level{301, 0, 0}, .dept = Level{255, 0, 0}, .mg = Level{255, 0, 0}, .data = "012345000003", .derived = "12345"},
+            {.name = "flexible barcode", .store = Level{1, 0, 0}, .dept = Level{255, 0, 0}, .mg = Level{21, 0, 0}, .data = "001234000000", .derived = "1234"},
+            // A deleted main group (or department, or store) leaves format 0, the long layout.
+            {.name = "main group missing", .store = Level{1, 0, 0}, .dept = Level{0, 0, 0}},
+            {.name = "department missing", .store = Level{1, 0, 0}, .mg = Level{255, 0, 0}},
+            {.name = "store missing", .dept = Level{255, 0, 0}, .mg = Level{255, 0, 0}},
+        });
+        // clang-format on
     }
     void inheritedFormatThroughEveryLevel()
     {
-        QFETCH(Level, store);
-        QFETCH(Level, dept);
-        QFETCH(Level, mg);
-        QFETCH(QString, data);
-        QFETCH(QString, derived);
-        addLevels(store, dept, mg);
+        QFETCH(InheritedFormatThroughEveryLevelRow, row);
+        addLevels(row.store, row.dept, row.mg);
         addRow("KVB_14", {{"FBar_No", 2}, {"FBar_ItemDigitNo", 4}});
         db::Recordset& rs = openPlu(
             {{"ST_No", 1}, {"PLU_MG", 997}, {"PLU_BarFormat", 255}, {"PLU_EANItemCode", "1234567"}});
         ComposeEANData(rs);
-        QCOMPARE(rs.textValue("PLU_EANData"), data);
+        QCOMPARE(rs.textValue("PLU_EANData"), row.data);
         DeriveEANItemCode(rs);
-        QCOMPARE(rs.textValue("PLU_EANItemCode"), derived);
-        QCOMPARE(rs.intValue("PLU_EANLastByte"), qint64(qMax(store.barFormat, 0) / 100));
+        QCOMPARE(rs.textValue("PLU_EANItemCode"), row.derived);
+        QCOMPARE(rs.intValue("PLU_EANLastByte"), qint64(qMax(row.store.barFormat, 0) / 100));
     }
 
     // The encoder's and the composer's memories of their resolutions, as an editor meets them: a level
     // changed (or put back by a rollback) is seen by the next record built, whatever changed it.
     void memoriesSeeChangedLevels_data()
     {
-        QTest::addColumn<QStringList>("during"); // run, then a record is built
-        QTest::addColumn<QStringList>("after");  // run, then the record checked is built
-        QTest::addColumn<QString>("bytes");      // 30-31 of the record
-        QTest::addColumn<QString>("data");       // the item-code data composed
         const QStringList none;
-        QTest::newRow("nothing changed") << none << none << "0C21"
-                                         << "123456000000";
-        QTest::newRow("main group's format") << QStringList{"UPDATE KVB_23 SET barformat=3, Flag1=1"} << none << "0311"
-                                             << "001234000000";
-        QTest::newRow("department's format") << QStringList{"UPDATE KVB_23 SET barformat=255"}
-                                             << QStringList{"UPDATE KVB_20 SET barformat=7, Flag2=0"} << "0730"
-                                             << "123456000000";
-        QTest::newRow("store's format") << QStringList{"UPDATE KVB_23 SET barformat=255",
-                                                       "UPDATE KVB_20 SET barformat=255"}
-                                        << QStringList{"UPDATE STORE SET barformat=105"} << "0500"
-                                        << "001234000001";
-        QTest::newRow("main group deleted") << none << QStringList{"DELETE FROM KVB_23 WHERE MG_No=997"} << "0000"
-                                            << "000123456700";
-        QTest::newRow("every main group deleted") << none << QStringList{"DELETE FROM KVB_23"} << "0000"
-                                                  << "000123456700";
-        QTest::newRow("main group added") << QStringList{"DELETE FROM KVB_23"}
-                                          << QStringList{"INSERT INTO KVB_23 (ST_No, MG_No, DP_No, barformat, Flag1, "
-                                                         "Flag2) VALUES (1, 997, 97, 1, 4, 5)"}
-                                          << "0145"
-                                          << "012345000000";
-        QTest::newRow("flexible barcode's digits")
-            << QStringList{"UPDATE KVB_23 SET barformat=21",
-                           "INSERT INTO KVB_14 (FBar_No, FBar_ItemDigitNo) VALUES (2, 4)"}
-            << QStringList{"UPDATE KVB_14 SET FBar_ItemDigitNo=6"} << "1521"
-            << "123456000000";
-        QTest::newRow("change rolled back") << QStringList{"SAVEPOINT t", "UPDATE KVB_23 SET barformat=3"}
-                                            << QStringList{"ROLLBACK TO t", "RELEASE t"} << "0C21"
-                                            << "123456000000";
+        // clang-format off
+        test::addDataRows<MemoriesSeeChangedLevelsRow>({
+            {.name = "nothing changed", .during = none, .after = none, .bytes = "0C21"},
+            {.name = "main group's format", .during = QStringList{"UPDATE KVB_23 SET barformat=3, Flag1=1"}, .after = none, .bytes = "0311", .data = "001234000000"},
+            {.name = "department's format", .during = QStringList{"UPDATE KVB_23 SET barformat=255"}, .after = QStringList{"UPDATE KVB_20 SET barformat=7, Flag2=0"}, .bytes = "0730"},
+            {.name = "store's format", .during = QStringList{"UPDATE KVB_23 SET barformat=255", "UPDATE KVB_20 SET barformat=255"}, .after = QStringList{"UPDATE STORE SET barformat=105"}, .bytes = "0500", .data = "001234000001"},
+            {.name = "main group deleted", .during = none, .after = QStringList{"DELETE FROM KVB_23 WHERE MG_No=997"}, .bytes = "0000", .data = "000123456700"},
+            {.name = "every main group deleted", .during = none, .after = QStringList{"DELETE FROM KVB_23"}, .bytes = "0000", .data = "000123456700"},
+            {.name = "main group added", .during = QStringList{"DELETE FROM KVB_23"}, .after = QStringList{"INSERT INTO KVB_23 (ST_No, MG_No, DP_No, barformat, Flag1, Flag2) VALUES (1, 997, 97, 1, 4, 5)"}, .bytes = "0145", .data = "012345000000"},
+            {.name = "flexible barcode's digits", .during = QStringList{"UPDATE KVB_23 SET barformat=21", "INSERT INTO KVB_14 (FBar_No, FBar_ItemDigitNo) VALUES (2, 4)"}, .after = QStringList{"UPDATE KVB_14 SET FBar_ItemDigitNo=6"}, .bytes = "1521"},
+            {.name = "change rolled back", .during = QStringList{"SAVEPOINT t", "UPDATE KVB_23 SET barformat=3"}, .after = QStringList{"ROLLBACK TO t", "RELEASE t"}, .bytes = "0C21"},
+        });
+        // clang-format on
     }
     void memoriesSeeChangedLevels()
     {
-        QFETCH(QStringList, during);
-        QFETCH(QStringList, after);
-        QFETCH(QString, bytes);
-        QFETCH(QString, data);
+        QFETCH(MemoriesSeeChangedLevelsRow, row);
         addLevels({1, 0, 0}, {2, 3, 3}, {12, 2, 1});
         const QVariantMap plu{{"PLU_No", 1},          {"ST_No", 1},          {"PLU_MG", 997},
                               {"PLU_BarFormat", 255}, {"Stat2_ItemCode", 1}, {"PLU_EANItemCode", "1234567"}};
@@ -371,14 +343,14 @@ private slots:
             return rs;
         };
         build();
-        for (const QString& sql : std::as_const(during))
+        for (const QString& sql : std::as_const(row.during))
             gDBConnection.exec(sql);
         build();
-        for (const QString& sql : std::as_const(after))
+        for (const QString& sql : std::as_const(row.after))
             gDBConnection.exec(sql);
         db::Recordset& rs = build();
-        QCOMPARE(rs.bytesValue("KVBBinData").mid(30, 2).toHex().toUpper(), bytes.toLatin1());
-        QCOMPARE(rs.textValue("PLU_EANData"), data);
+        QCOMPARE(rs.bytesValue("KVBBinData").mid(30, 2).toHex().toUpper(), row.bytes.toLatin1());
+        QCOMPARE(rs.textValue("PLU_EANData"), row.data);
     }
 
     void memoriesServeEachMainGroup()
@@ -424,23 +396,22 @@ private slots:
 
     void controls_data()
     {
-        QTest::addColumn<int>("position");
-        QTest::addColumn<QString>("expected"); // flag 1, flag 2, item: enabled (+/-) and text; then the greatest length
-        QTest::newRow("format 0: no flag digit") << 1 << "-F -F +1234567890 10";
-        QTest::newRow("format 1: both flag digits") << 2 << "+0 +7 +12345 5";
-        QTest::newRow("format 7: only flag digit 1") << 8 << "+0 -0 +123456 6";
-        QTest::newRow("format 14: none") << 15 << "-0 -0 +1234567 7";
-        QTest::newRow("format 15: ten item digits") << 16 << "+0 +7 +1234567890 10";
-        QTest::newRow("flexible 1: only flag digit 2") << 21 << "-0 +7 +123 3";
-        QTest::newRow("flexible 2: both") << 22 << "+0 +7 +12345678 8";
-        QTest::newRow("flexible 3: none, no item digits") << 23 << "-0 -7 + 0";
-        QTest::newRow("flexible 5 has no row") << 25 << "-0 -7 - 0";
-        QTest::newRow("no entry chosen") << -1 << "-0 -7 - 0";
+        test::addDataRows<ControlsRow>({
+            {.name = "format 0: no flag digit", .position = 1, .expected = "-F -F +1234567890 10"},
+            {.name = "format 1: both flag digits", .position = 2, .expected = "+0 +7 +12345 5"},
+            {.name = "format 7: only flag digit 1", .position = 8, .expected = "+0 -0 +123456 6"},
+            {.name = "format 14: none", .position = 15, .expected = "-0 -0 +1234567 7"},
+            {.name = "format 15: ten item digits", .position = 16, .expected = "+0 +7 +1234567890 10"},
+            {.name = "flexible 1: only flag digit 2", .position = 21, .expected = "-0 +7 +123 3"},
+            {.name = "flexible 2: both", .position = 22, .expected = "+0 +7 +12345678 8"},
+            {.name = "flexible 3: none, no item digits", .position = 23, .expected = "-0 -7 + 0"},
+            {.name = "flexible 5 has no row", .position = 25, .expected = "-0 -7 - 0"},
+            {.name = "no entry chosen", .position = -1, .expected = "-0 -7 - 0"},
+        });
     }
     void controls()
     {
-        QFETCH(int, position);
-        QFETCH(QString, expected);
+        QFETCH(ControlsRow, row);
         addRow("KVB_14", {{"FBar_No", 1}, {"FBar_Type", 0}, {"FBar_ItemDigitNo", 3}});
         addRow("KVB_14", {{"FBar_No", 2}, {"FBar_Type", 1}, {"FBar_ItemDigitNo", 8}});
         addRow("KVB_14", {{"FBar_No", 3}, {"FBar_Type", 2}, {"FBar_ItemDigitNo", 0}});
@@ -448,13 +419,13 @@ private slots:
         now.flagCode1.text = "F";
         now.flagCode2.text = "7";
         now.itemCode.text = "1234567890123";
-        const BarcodeControls c = SetBarcodeFlagControls(position, 1, m_rs, now);
+        const BarcodeControls c = SetBarcodeFlagControls(row.position, 1, m_rs, now);
         QVERIFY(c.barcodeFormatEnabled && c.rsDataEnabled);
         auto show = [](const BarcodeBox& b) { return QString(b.enabled ? "+" : "-") + b.text; };
         QCOMPARE(
             QStringList({show(c.flagCode1), show(c.flagCode2), show(c.itemCode), QString::number(c.itemCode.maxLength)})
                 .join(' '),
-            expected);
+            row.expected);
     }
 
     void definitionWithoutItemDigitsEmptiesTheBox()
@@ -470,24 +441,22 @@ private slots:
 
     void inheritedControls_data()
     {
-        QTest::addColumn<Level>("store");
-        QTest::addColumn<Level>("mg");
-        QTest::addColumn<QString>("expected");
         // The item box keeps its text and is enabled; its greatest length is the inherited format's.
-        QTest::newRow("flags 21") << Level{3, 0, 0} << Level{7, 2, 1} << "-2 -1 +1234567890 6";
-        QTest::newRow("flag 1 F") << Level{3, 0, 0} << Level{7, 16, 4} << "-F -F +1234567890 6";
-        QTest::newRow("inherited flexible barcode 2") << Level{3, 0, 0} << Level{21, 0, 5} << "-0 -5 +1234567890 4";
-        QTest::newRow("inherited flexible barcode without row")
-            << Level{3, 0, 0} << Level{24, 0, 5} << "-0 -5 +1234567890 10";
-        QTest::newRow("store 255: format 0") << Level{255, 1, 2} << Level{255, 0, 5} << "-0 -0 +1234567890 10";
-        QTest::newRow("main group missing: format 0") << Level{3, 0, 0} << Level{} << "-0 -0 +1234567890 10";
+        // clang-format off
+        test::addDataRows<InheritedControlsRow>({
+            {.name = "flags 21", .store = Level{3, 0, 0}, .mg = Level{7, 2, 1}, .expected = "-2 -1 +1234567890 6"},
+            {.name = "flag 1 F", .store = Level{3, 0, 0}, .mg = Level{7, 16, 4}, .expected = "-F -F +1234567890 6"},
+            {.name = "inherited flexible barcode 2", .store = Level{3, 0, 0}, .mg = Level{21, 0, 5}, .expected = "-0 -5 +1234567890 4"},
+            {.name = "inherited flexible barcode without row", .store = Level{3, 0, 0}, .mg = Level{24, 0, 5}, .expected = "-0 -5 +1234567890 10"},
+            {.name = "store 255: format 0", .store = Level{255, 1, 2}, .mg = Level{255, 0, 5}},
+            {.name = "main group missing: format 0", .store = Level{3, 0, 0}},
+        });
+        // clang-format on
     }
     void inheritedControls()
     {
-        QFETCH(Level, store);
-        QFETCH(Level, mg);
-        QFETCH(QString, expected);
-        addLevels(store, {255, 9, 9}, mg);
+        QFETCH(InheritedControlsRow, row);
+        addLevels(row.store, {255, 9, 9}, row.mg);
         addRow("KVB_14", {{"FBar_No", 2}, {"FBar_Type", 1}, {"FBar_ItemDigitNo", 4}});
         db::Recordset& rs = openPlu({{"ST_No", 1}, {"PLU_MG", 997}, {"PLU_BarFormat", 255}});
         BarcodeControls now;
@@ -499,7 +468,7 @@ private slots:
         QCOMPARE(
             QStringList({show(c.flagCode1), show(c.flagCode2), show(c.itemCode), QString::number(c.itemCode.maxLength)})
                 .join(' '),
-            expected);
+            row.expected);
     }
 };
 

@@ -2,12 +2,33 @@
 #include "records/KvbRecords.h"
 #include "records/PackedBcd.h"
 #include "support/CodecTestDb.h"
+#include "support/DataRows.h"
 
 #include <QtTest>
 
 using namespace quorvane;
 using namespace quorvane::records;
 using quorvane::test::hex;
+
+struct EncodeRow {
+    const char* name;
+    qint64 value;
+    int width = 4;
+    QByteArray bytes;
+};
+
+struct RefusesWhatDoesNotFitRow {
+    const char* name;
+    qint64 value;
+    int width = 4;
+};
+
+struct ReverseCopyAndReadRow {
+    const char* name;
+    quint32 value;
+    int n = 2;
+    QByteArray bytes;
+};
 
 class TestPackedBcd : public QObject {
     Q_OBJECT
@@ -17,42 +38,38 @@ private slots:
 
     void encode_data()
     {
-        QTest::addColumn<qint64>("value");
-        QTest::addColumn<int>("width");
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("9 in 4") << qint64(9) << 4 << hex("00000009");
-        QTest::newRow("257 in 4, not 00 00 01 01") << qint64(257) << 4 << hex("00000257");
-        QTest::newRow("1234 in 2") << qint64(1234) << 2 << hex("1234");
-        QTest::newRow("7 in 1") << qint64(7) << 1 << hex("07");
-        QTest::newRow("12,345,678 in 4") << qint64(12345678) << 4 << hex("12345678");
-        QTest::newRow("0 in 4") << qint64(0) << 4 << hex("00000000");
-        QTest::newRow("largest in 4") << qint64(99999999) << 4 << hex("99999999");
-        QTest::newRow("largest in 2") << qint64(9999) << 2 << hex("9999");
+        test::addDataRows<EncodeRow>({
+            {.name = "9 in 4", .value = qint64(9), .bytes = hex("00000009")},
+            {.name = "257 in 4, not 00 00 01 01", .value = qint64(257), .bytes = hex("00000257")},
+            {.name = "1234 in 2", .value = qint64(1234), .width = 2, .bytes = hex("1234")},
+            {.name = "7 in 1", .value = qint64(7), .width = 1, .bytes = hex("07")},
+            {.name = "12,345,678 in 4", .value = qint64(12345678), .bytes = hex("12345678")},
+            {.name = "0 in 4", .value = qint64(0), .bytes = hex("00000000")},
+            {.name = "largest in 4", .value = qint64(99999999), .bytes = hex("99999999")},
+            {.name = "largest in 2", .value = qint64(9999), .width = 2, .bytes = hex("9999")},
+        });
     }
     void encode()
     {
-        QFETCH(qint64, value);
-        QFETCH(int, width);
-        QFETCH(QByteArray, bytes);
-        QCOMPARE(PackedBcd(value, width), bytes);
-        QCOMPARE(ReadPackedBcd(bytes, 0, width), std::optional<quint32>(quint32(value)));
+        QFETCH(EncodeRow, row);
+        QCOMPARE(PackedBcd(row.value, row.width), row.bytes);
+        QCOMPARE(ReadPackedBcd(row.bytes, 0, row.width), std::optional<quint32>(quint32(row.value)));
     }
 
     void refusesWhatDoesNotFit_data()
     {
-        QTest::addColumn<qint64>("value");
-        QTest::addColumn<int>("width");
-        QTest::newRow("negative") << qint64(-1) << 4;
-        QTest::newRow("nine digits in 4") << qint64(100000000) << 4;
-        QTest::newRow("five digits in 2") << qint64(10000) << 2;
-        QTest::newRow("three digits in 1") << qint64(100) << 1;
+        test::addDataRows<RefusesWhatDoesNotFitRow>({
+            {.name = "negative", .value = qint64(-1)},
+            {.name = "nine digits in 4", .value = qint64(100000000)},
+            {.name = "five digits in 2", .value = qint64(10000), .width = 2},
+            {.name = "three digits in 1", .value = qint64(100), .width = 1},
+        });
     }
     void refusesWhatDoesNotFit()
     {
-        QFETCH(qint64, value);
-        QFETCH(int, width);
+        QFETCH(RefusesWhatDoesNotFitRow, row);
         QByteArray buffer(8, 'x');
-        QVERIFY_THROWS_EXCEPTION(CodecError, PackedBcd(buffer, 0, value, width));
+        QVERIFY_THROWS_EXCEPTION(CodecError, PackedBcd(buffer, 0, row.value, row.width));
         QCOMPARE(buffer, QByteArray(8, 'x'));
     }
 
@@ -74,25 +91,22 @@ private slots:
 
     void reverseCopyAndRead_data()
     {
-        QTest::addColumn<quint32>("value");
-        QTest::addColumn<int>("n");
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("one byte unchanged") << quint32(0xA7) << 1 << hex("A7");
-        QTest::newRow("0x1234 in 2") << quint32(0x1234) << 2 << hex("1234");
-        QTest::newRow("length 32") << quint32(32) << 2 << hex("0020");
-        QTest::newRow("length 300") << quint32(300) << 2 << hex("012C");
-        QTest::newRow("length 1000") << quint32(1000) << 2 << hex("03E8");
-        QTest::newRow("0x257 in 4") << quint32(0x257) << 4 << hex("00000257");
+        test::addDataRows<ReverseCopyAndReadRow>({
+            {.name = "one byte unchanged", .value = quint32(0xA7), .n = 1, .bytes = hex("A7")},
+            {.name = "0x1234 in 2", .value = quint32(0x1234), .bytes = hex("1234")},
+            {.name = "length 32", .value = quint32(32), .bytes = hex("0020")},
+            {.name = "length 300", .value = quint32(300), .bytes = hex("012C")},
+            {.name = "length 1000", .value = quint32(1000), .bytes = hex("03E8")},
+            {.name = "0x257 in 4", .value = quint32(0x257), .n = 4, .bytes = hex("00000257")},
+        });
     }
     void reverseCopyAndRead()
     {
-        QFETCH(quint32, value);
-        QFETCH(int, n);
-        QFETCH(QByteArray, bytes);
-        QByteArray buffer(n, '\0');
-        ReverseCopy(buffer, 0, value, n);
-        QCOMPARE(buffer, bytes);
-        QCOMPARE(ReverseRead(bytes, 0, n), std::optional<quint32>(value));
+        QFETCH(ReverseCopyAndReadRow, row);
+        QByteArray buffer(row.n, '\0');
+        ReverseCopy(buffer, 0, row.value, row.n);
+        QCOMPARE(buffer, row.bytes);
+        QCOMPARE(ReverseRead(row.bytes, 0, row.n), std::optional<quint32>(row.value));
     }
 
     void reverseReadStaysInside()
@@ -123,37 +137,6 @@ private slots:
         QCOMPARE(r.byte(), quint8(0x56));
         QVERIFY_THROWS_EXCEPTION(CodecError, r.byte());
         QVERIFY_THROWS_EXCEPTION(CodecError, r.bytes(1));
-    }
-
-    void putHexPairs_data()
-    {
-        QTest::addColumn<QString>("digits");
-        QTest::addColumn<int>("first");
-        QTest::addColumn<int>("last");
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("5 at 0-3") << "5" << 0 << 3 << hex("00000005 0000");
-        QTest::newRow("001e at 4-5") << "001e" << 4 << 5 << hex("00000000 001E");
-        QTest::newRow("nine digits give their first eight") << "123456789" << 0 << 3 << hex("12345678 0000");
-        QTest::newRow("one byte") << "82" << 2 << 2 << hex("00008200 0000");
-    }
-    void putHexPairs()
-    {
-        QFETCH(QString, digits);
-        QFETCH(int, first);
-        QFETCH(int, last);
-        QFETCH(QByteArray, bytes);
-        QByteArray buffer(6, '\0');
-        PutHexPairs(buffer, digits, first, last);
-        QCOMPARE(buffer, bytes);
-    }
-
-    void putHexPairsRefusesBadInput()
-    {
-        QByteArray buffer(6, '\0');
-        QVERIFY_THROWS_EXCEPTION(CodecError, PutHexPairs(buffer, QStringLiteral("-5"), 0, 3));
-        QVERIFY_THROWS_EXCEPTION(CodecError, PutHexPairs(buffer, QStringLiteral("12"), 5, 6));
-        QVERIFY_THROWS_EXCEPTION(CodecError, PutHexPairs(buffer, QStringLiteral("12"), 3, 2));
-        QCOMPARE(buffer, QByteArray(6, '\0'));
     }
 
     void putTextBytes()

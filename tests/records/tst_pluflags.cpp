@@ -1,6 +1,8 @@
 #include "records/PluFlags.h"
+#include "records/PluRow.h"
 #include "state/SharedData.h"
 #include "support/CodecTestDb.h"
+#include "support/DataRows.h"
 
 #include <QtTest>
 
@@ -26,6 +28,12 @@ QVariantMap allSet(const QStringList& names, int value)
     return m;
 }
 
+struct PackRow {
+    const char* name;
+    QVariantMap flags;
+    QList<int> bytes; // Stat1_Byte1, Stat2_Byte1, Stat2_Byte2, Stat2_Byte3
+};
+
 } // namespace
 
 class TestPluFlags : public QObject {
@@ -39,6 +47,16 @@ private:
     {
         const qint64 id = addRow(QStringLiteral("KVB_25"), values);
         m_rs.open(QStringLiteral("SELECT * FROM KVB_25 WHERE rowid=?"), {id});
+    }
+
+    // The flags packed or unpacked on the open row's values, which go back into the row unsaved.
+    void onRow(void (*op)(PluRow&), void (*then)(PluRow&) = nullptr)
+    {
+        PluRow row = readPluRow(m_rs);
+        op(row);
+        if (then)
+            then(row);
+        writePluRow(m_rs, row);
     }
 
 private slots:
@@ -55,28 +73,27 @@ private slots:
 
     void pack_data()
     {
-        QTest::addColumn<QVariantMap>("flags");
-        QTest::addColumn<QList<int>>("bytes"); // Stat1_Byte1, Stat2_Byte1, Stat2_Byte2, Stat2_Byte3
-        QTest::newRow("all Stat1 set") << allSet(kStat1, 1) << QList<int>{0x9F, 0, 0, 0};
-        QTest::newRow("all Stat2 set") << allSet(kStat2, 1) << QList<int>{0, 0xFF, 0xFF, 0x01};
         QVariantMap noRs = allSet(kStat2, 1);
         noRs.insert("Stat2_RSData", 0);
-        QTest::newRow("all Stat2 but RS data") << noRs << QList<int>{0, 0xFF, 0xFF, 0x00};
-        QTest::newRow("a flag holding 2 counts as set")
-            << QVariantMap{{"Stat1_NegativePLU", 2}, {"Stat2_Tax2No", 2}} << QList<int>{0x80, 0, 0x10, 0};
-        QTest::newRow("tare and unit") << QVariantMap{{"Stat1_Unit", 1}, {"Stat2_PLUTare", 1}}
-                                       << QList<int>{0x01, 0x02, 0, 0};
+        // clang-format off
+        test::addDataRows<PackRow>({
+            {.name = "all Stat1 set", .flags = allSet(kStat1, 1), .bytes = {0x9F, 0, 0, 0}},
+            {.name = "all Stat2 set", .flags = allSet(kStat2, 1), .bytes = {0, 0xFF, 0xFF, 0x01}},
+            {.name = "all Stat2 but RS data", .flags = noRs, .bytes = {0, 0xFF, 0xFF, 0x00}},
+            {.name = "a flag holding 2 counts as set", .flags = {{"Stat1_NegativePLU", 2}, {"Stat2_Tax2No", 2}}, .bytes = {0x80, 0, 0x10, 0}},
+            {.name = "tare and unit", .flags = {{"Stat1_Unit", 1}, {"Stat2_PLUTare", 1}}, .bytes = {0x01, 0x02, 0, 0}},
+        });
+        // clang-format on
     }
     void pack()
     {
-        QFETCH(QVariantMap, flags);
-        QFETCH(QList<int>, bytes);
-        QVariantMap row = flags;
-        row.insert("Stat1_Byte3", 77); // stale bytes are overwritten
-        row.insert("Stat2_Byte9", 77);
-        openRow(row);
-        PackStat1(m_rs);
-        PackStat2(m_rs);
+        QFETCH(PackRow, row);
+        const auto& [name, flags, bytes] = row;
+        QVariantMap values = flags;
+        values.insert("Stat1_Byte3", 77); // stale bytes are overwritten
+        values.insert("Stat2_Byte9", 77);
+        openRow(values);
+        onRow(packStat1, packStat2);
         m_rs.update();
         QCOMPARE(m_rs.intValue("Stat1_Byte1"), qint64(bytes[0]));
         QCOMPARE(m_rs.intValue("Stat2_Byte1"), qint64(bytes[1]));
@@ -92,8 +109,7 @@ private slots:
                  {"Stat2_Byte1", bytes[1]},
                  {"Stat2_Byte2", bytes[2]},
                  {"Stat2_Byte3", bytes[3]}});
-        UnpackStat1(m_rs);
-        UnpackStat2(m_rs);
+        onRow(unpackStat1, unpackStat2);
         for (const QString& f : kStat1 + kStat2)
             QCOMPARE(m_rs.intValue(f), flags.value(f, 0).toInt() ? qint64(1) : qint64(0));
     }
@@ -101,8 +117,7 @@ private slots:
     void unpackIgnoresBitsWithoutFlags()
     {
         openRow(QVariantMap{{"Stat1_Byte1", 0x60}, {"Stat2_Byte3", 0xFE}, {"Stat1_Unit", 1}, {"Stat2_RSData", 1}});
-        UnpackStat1(m_rs);
-        UnpackStat2(m_rs);
+        onRow(unpackStat1, unpackStat2);
         for (const QString& f : kStat1 + kStat2)
             QCOMPARE(m_rs.intValue(f), qint64(0));
     }
@@ -111,7 +126,7 @@ private slots:
     {
         openRow({});
         m_rs.setNull("Stat1_Unit");
-        PackStat1(m_rs);
+        onRow(packStat1);
         QCOMPARE(m_rs.intValue("Stat1_Byte1"), qint64(0));
     }
 };

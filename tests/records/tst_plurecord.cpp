@@ -3,6 +3,7 @@
 #include "records/PluRow.h"
 #include "state/SharedData.h"
 #include "support/CodecTestDb.h"
+#include "support/DataRows.h"
 #include "support/PluGenerator.h"
 
 #include <QRandomGenerator>
@@ -18,6 +19,81 @@ const QStringList kCarriedAlways = {"PLU_No",      "PLU_UPrice",  "PLU_BarFormat
                                     "Stat1_Byte1", "Stat2_Byte1", "Stat2_Byte2",   "Stat2_Byte3"};
 
 } // namespace
+
+struct FlagsByteRow {
+    const char* name;
+    int flags = 0;
+    QByteArray byte;
+};
+
+struct ResolutionRow {
+    const char* name;
+    int mgFormat = 12;
+    int flag1 = 2;
+    int flag2 = 1;
+    int pluFormat = 255;
+    QByteArray bytes;
+};
+
+struct MissingLevelIsFormatZeroRow {
+    const char* name;
+    QString missing;
+    int storeFormat = 1;
+    QByteArray sent; // bytes 30 on
+};
+
+struct GuardsLeaveTheRowAloneRow {
+    const char* name;
+    QVariant record{};
+};
+
+struct MinimalRecordRow {
+    const char* name;
+    QVariant commodity{};
+    QString first = " ";
+};
+
+struct ClampedBytesRow {
+    const char* name;
+    int discType;
+    int rsData;
+    int discTypeAfter = 6;
+    int rsDataAfter = 3;
+};
+
+struct ItemCodeDataRow {
+    const char* name;
+    int barFormat = 0;
+    QByteArray bytes;
+    QString data;
+    QString itemCode = "1234567890";
+    int lastByte = 0;
+};
+
+struct MalformedRecordsTakeTheFailurePathRow {
+    const char* name;
+    QByteArray rec;
+};
+
+struct EncoderRefusesRow {
+    const char* name;
+    QVariantMap values;
+};
+
+struct TextBlocksRow {
+    const char* name;
+    QByteArray blocks;
+    QByteArray commodity;
+    QByteArray description;
+};
+
+struct FixedPartValuesRow {
+    const char* name;
+    int offset = 30;
+    int byte = 0;
+    QString field = "PLU_BarFormat";
+    int value = 0; // -1: the failure path
+};
 
 class TestPluRecord : public CodecDbTest {
     Q_OBJECT
@@ -45,7 +121,12 @@ private:
         d.before = rowValues("KVB_25", id);
         db::Recordset rs(&gDBConnection);
         rs.open("SELECT * FROM KVB_25 WHERE rowid=?", {id});
-        d.result = DecodePLURecord(rs);
+        PluRow row = readPluRow(rs);
+        d.result = decodePluRecord(row);
+        if (d.result.outcome != PluDecodeResult::NotDecoded) { // the row is saved unless nothing was decoded
+            writePluRow(rs, row);
+            rs.update();
+        }
         rs.close();
         d.row = rowValues("KVB_25", id);
         return d;
@@ -86,20 +167,19 @@ private slots:
 
     void flagsByte_data()
     {
-        QTest::addColumn<int>("flags");
-        QTest::addColumn<QByteArray>("byte");
-        QTest::newRow("0") << 0 << hex("00");
-        QTest::newRow("21") << 21 << hex("21");
-        QTest::newRow("99") << 99 << hex("99");
-        QTest::newRow("100") << 100 << hex("FF");
-        QTest::newRow("176") << 176 << hex("FF");
-        QTest::newRow("255") << 255 << hex("FF");
+        test::addDataRows<FlagsByteRow>({
+            {.name = "0", .byte = hex("00")},
+            {.name = "21", .flags = 21, .byte = hex("21")},
+            {.name = "99", .flags = 99, .byte = hex("99")},
+            {.name = "100", .flags = 100, .byte = hex("FF")},
+            {.name = "176", .flags = 176, .byte = hex("FF")},
+            {.name = "255", .flags = 255, .byte = hex("FF")},
+        });
     }
     void flagsByte()
     {
-        QFETCH(int, flags);
-        QFETCH(QByteArray, byte);
-        QCOMPARE(encode({{"PLU_No", 3}, {"PLU_EANFlags", flags}}).mid(31), byte);
+        QFETCH(FlagsByteRow, row);
+        QCOMPARE(encode({{"PLU_No", 3}, {"PLU_EANFlags", row.flags}}).mid(31), row.byte);
     }
 
     void inheritedWithoutResolution()
@@ -112,28 +192,24 @@ private slots:
 
     void resolution_data()
     {
-        QTest::addColumn<int>("mgFormat");
-        QTest::addColumn<int>("flag1");
-        QTest::addColumn<int>("flag2");
-        QTest::addColumn<int>("pluFormat");
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("main group 12, flags 2 1") << 12 << 2 << 1 << 255 << hex("0C21");
-        QTest::newRow("both flags F") << 12 << 16 << 16 << 255 << hex("0CFF");
-        QTest::newRow("from the department") << 255 << 2 << 1 << 255 << hex("0233");
-        QTest::newRow("the PLU's own") << 12 << 2 << 1 << 7 << hex("0742");
-        QTest::newRow("format 105: last byte 1, format 5") << 105 << 0 << 9 << 255 << hex("0509");
+        // clang-format off
+        test::addDataRows<ResolutionRow>({
+            {.name = "main group 12, flags 2 1", .bytes = hex("0C21")},
+            {.name = "both flags F", .flag1 = 16, .flag2 = 16, .bytes = hex("0CFF")},
+            {.name = "from the department", .mgFormat = 255, .bytes = hex("0233")},
+            {.name = "the PLU's own", .pluFormat = 7, .bytes = hex("0742")},
+            {.name = "format 105: last byte 1, format 5", .mgFormat = 105, .flag1 = 0, .flag2 = 9, .bytes = hex("0509")},
+        });
+        // clang-format on
     }
     void resolution()
     {
-        QFETCH(int, mgFormat);
-        QFETCH(int, flag1);
-        QFETCH(int, flag2);
-        QFETCH(int, pluFormat);
-        QFETCH(QByteArray, bytes);
-        addLevels(mgFormat, flag1, flag2);
+        QFETCH(ResolutionRow, row);
+        addLevels(row.mgFormat, row.flag1, row.flag2);
         const QByteArray rec = encode(
-            {{"PLU_No", 3}, {"ST_No", 1}, {"PLU_MG", 997}, {"PLU_BarFormat", pluFormat}, {"PLU_EANFlags", 42}}, true);
-        QCOMPARE(rec.mid(30), bytes);
+            {{"PLU_No", 3}, {"ST_No", 1}, {"PLU_MG", 997}, {"PLU_BarFormat", row.pluFormat}, {"PLU_EANFlags", 42}},
+            true);
+        QCOMPARE(rec.mid(30), row.bytes);
     }
 
     // A PLU whose main group was deleted (or its department, or store) has bar format 0: it is sent with
@@ -141,25 +217,22 @@ private slots:
     // itself, a format outside the table, as its data-file line has.
     void missingLevelIsFormatZero_data()
     {
-        QTest::addColumn<QString>("missing");
-        QTest::addColumn<int>("storeFormat");
-        QTest::addColumn<QByteArray>("sent"); // bytes 30 on
         const QByteArray formatZero = hex("00 00 000000001200 0997 0150 03");
-        QTest::newRow("main group missing") << "KVB_23" << 1 << formatZero;
-        QTest::newRow("department missing") << "KVB_20" << 1 << formatZero;
-        QTest::newRow("store missing") << "STORE" << 1 << formatZero;
-        QTest::newRow("store holds 255") << "" << 255 << formatZero;
+        test::addDataRows<MissingLevelIsFormatZeroRow>({
+            {.name = "main group missing", .missing = "KVB_23", .sent = formatZero},
+            {.name = "department missing", .missing = "KVB_20", .sent = formatZero},
+            {.name = "store missing", .missing = "STORE", .sent = formatZero},
+            {.name = "store holds 255", .missing = "", .storeFormat = 255, .sent = formatZero},
+        });
     }
     void missingLevelIsFormatZero()
     {
-        QFETCH(QString, missing);
-        QFETCH(int, storeFormat);
-        QFETCH(QByteArray, sent);
-        addRow("STORE", {{"ST_No", 1}, {"barformat", storeFormat}, {"Flag1", 1}, {"Flag2", 2}});
+        QFETCH(MissingLevelIsFormatZeroRow, row);
+        addRow("STORE", {{"ST_No", 1}, {"barformat", row.storeFormat}, {"Flag1", 1}, {"Flag2", 2}});
         addRow("KVB_20", {{"ST_No", 1}, {"DP_No", 97}, {"barformat", 255}, {"Flag1", 3}, {"Flag2", 4}});
         addRow("KVB_23", {{"ST_No", 1}, {"MG_No", 997}, {"DP_No", 97}, {"barformat", 255}, {"Flag1", 5}, {"Flag2", 6}});
-        if (!missing.isEmpty())
-            gDBConnection.exec("DELETE FROM " + missing);
+        if (!row.missing.isEmpty())
+            gDBConnection.exec("DELETE FROM " + row.missing);
         const QVariantMap plu{{"PLU_No", 7},
                               {"ST_No", 1},
                               {"PLU_MG", 997},
@@ -179,7 +252,7 @@ private slots:
         db::Recordset rs(&gDBConnection);
         rs.open("SELECT * FROM KVB_25 WHERE rowid=?", {id});
         EncodePLURecord(rs, true);
-        QCOMPARE(rs.bytesValue("KVBBinData").mid(30, sent.size()), sent);
+        QCOMPARE(rs.bytesValue("KVBBinData").mid(30, row.sent.size()), row.sent);
         rs.close();
 
         // The exit dump's record, read back at the next start.
@@ -197,43 +270,40 @@ private slots:
 
     void encoderRefuses_data()
     {
-        QTest::addColumn<QVariantMap>("values");
-        QTest::newRow("negative price") << QVariantMap{{"PLU_UPrice", -1}};
-        QTest::newRow("nine-digit price") << QVariantMap{{"PLU_UPrice", 100000000}};
-        QTest::newRow("nine-digit PLU") << QVariantMap{{"PLU_No", 100000000}};
-        QTest::newRow("tare of five digits") << QVariantMap{{"PLU_Tare", 10000}, {"Stat2_PLUTare", 1}};
-        QTest::newRow("main group of five digits") << QVariantMap{{"PLU_MG", 10000}, {"Stat2_MGCode", 1}};
-        QTest::newRow("tax of three digits") << QVariantMap{{"PLU_TaxNo", 100}, {"Stat2_TaxNo", 1}};
-        QTest::newRow("negative coupled PLU") << QVariantMap{{"PLU_CoupledPLUNo", -5}, {"Stat2_CoupledPLU", 1}};
-        QTest::newRow("discount type above a byte") << QVariantMap{{"PLU_Disc_Type", 300}, {"Stat2_Discount", 1}};
-        QTest::newRow("RS data above a byte") << QVariantMap{{"PLU_RSData", 256}, {"Stat2_RSData", 1}};
-        QTest::newRow("bar format above a byte") << QVariantMap{{"PLU_BarFormat", 256}};
-        QTest::newRow("negative flags") << QVariantMap{{"PLU_EANFlags", -1}};
-        QTest::newRow("name flag without a name") << QVariantMap{{"Stat2_Commodity", 1}};
-        QTest::newRow("name that is no text block")
-            << QVariantMap{{"Stat2_Commodity", 1}, {"PLU_Commodity", hex("01 05 41 0C")}};
-        QTest::newRow("description running on")
-            << QVariantMap{{"Stat2_Description", 1}, {"PLU_Description", hex("01 01 41 0C 00")}};
-        QTest::newRow("item code not digits")
-            << QVariantMap{{"Stat2_ItemCode", 1}, {"PLU_BarFormat", 1}, {"PLU_EANItemCode", "12a"}};
-        QTest::newRow("last byte of three digits")
-            << QVariantMap{{"Stat2_ItemCode", 1}, {"PLU_BarFormat", 1}, {"PLU_EANLastByte", 100}};
-        QTest::newRow("bar format without definition") << QVariantMap{
-            {"Stat2_ItemCode", 1}, {"PLU_BarFormat", 19 + 0}, {"PLU_EANItemCode", "1"}, {"PLU_EANLastByte", -1}};
         QByteArray big;
         for (int i = 0; i < 41; ++i)
             big += textLine(1, QByteArray(250, 'x'), i == 40 ? 0x0C : 0x0D);
-        QTest::newRow("too long for the scale") << QVariantMap{
-            {"Stat2_Commodity", 1}, {"PLU_Commodity", big}, {"Stat2_Description", 1}, {"PLU_Description", big}};
+        // clang-format off
+        test::addDataRows<EncoderRefusesRow>({
+            {.name = "negative price", .values = QVariantMap{{"PLU_UPrice", -1}}},
+            {.name = "nine-digit price", .values = QVariantMap{{"PLU_UPrice", 100000000}}},
+            {.name = "nine-digit PLU", .values = QVariantMap{{"PLU_No", 100000000}}},
+            {.name = "tare of five digits", .values = QVariantMap{{"PLU_Tare", 10000}, {"Stat2_PLUTare", 1}}},
+            {.name = "main group of five digits", .values = QVariantMap{{"PLU_MG", 10000}, {"Stat2_MGCode", 1}}},
+            {.name = "tax of three digits", .values = QVariantMap{{"PLU_TaxNo", 100}, {"Stat2_TaxNo", 1}}},
+            {.name = "negative coupled PLU", .values = QVariantMap{{"PLU_CoupledPLUNo", -5}, {"Stat2_CoupledPLU", 1}}},
+            {.name = "discount type above a byte", .values = QVariantMap{{"PLU_Disc_Type", 300}, {"Stat2_Discount", 1}}},
+            {.name = "RS data above a byte", .values = QVariantMap{{"PLU_RSData", 256}, {"Stat2_RSData", 1}}},
+            {.name = "bar format above a byte", .values = QVariantMap{{"PLU_BarFormat", 256}}},
+            {.name = "negative flags", .values = QVariantMap{{"PLU_EANFlags", -1}}},
+            {.name = "name flag without a name", .values = QVariantMap{{"Stat2_Commodity", 1}}},
+            {.name = "name that is no text block", .values = QVariantMap{{"Stat2_Commodity", 1}, {"PLU_Commodity", hex("01 05 41 0C")}}},
+            {.name = "description running on", .values = QVariantMap{{"Stat2_Description", 1}, {"PLU_Description", hex("01 01 41 0C 00")}}},
+            {.name = "item code not digits", .values = QVariantMap{{"Stat2_ItemCode", 1}, {"PLU_BarFormat", 1}, {"PLU_EANItemCode", "12a"}}},
+            {.name = "last byte of three digits", .values = QVariantMap{{"Stat2_ItemCode", 1}, {"PLU_BarFormat", 1}, {"PLU_EANLastByte", 100}}},
+            {.name = "bar format without definition", .values = QVariantMap{ {"Stat2_ItemCode", 1}, {"PLU_BarFormat", 19 + 0}, {"PLU_EANItemCode", "1"}, {"PLU_EANLastByte", -1}}},
+            {.name = "too long for the scale", .values = QVariantMap{ {"Stat2_Commodity", 1}, {"PLU_Commodity", big}, {"Stat2_Description", 1}, {"PLU_Description", big}}},
+        });
+        // clang-format on
     }
     void encoderRefuses()
     {
-        QFETCH(QVariantMap, values);
-        values.insert("KVBBinData", QByteArray("old"));
-        values.insert("Stat1_Unit", 1);
-        if (!values.contains("PLU_No"))
-            values.insert("PLU_No", 8);
-        const qint64 id = addRow("KVB_25", values);
+        QFETCH(EncoderRefusesRow, row);
+        row.values.insert("KVBBinData", QByteArray("old"));
+        row.values.insert("Stat1_Unit", 1);
+        if (!row.values.contains("PLU_No"))
+            row.values.insert("PLU_No", 8);
+        const qint64 id = addRow("KVB_25", row.values);
         const QVariantMap before = rowValues("KVB_25", id);
         db::Recordset rs(&gDBConnection);
         rs.open("SELECT * FROM KVB_25 WHERE rowid=?", {id});
@@ -286,36 +356,36 @@ private slots:
 
     void guardsLeaveTheRowAlone_data()
     {
-        QTest::addColumn<QVariant>("record");
-        QTest::newRow("no record") << QVariant();
-        QTest::newRow("five bytes") << QVariant(hex("0000000100"));
-        QTest::newRow("length says more") << QVariant(hex("00000001 0021") + QByteArray(26, '\0'));
-        QTest::newRow("length says less") << QVariant(hex("00000001 001F") + QByteArray(26, '\0'));
-        QTest::newRow("under 32 bytes") << QVariant(hex("00000001 001F") + QByteArray(25, '\0'));
-        QTest::newRow("header only") << QVariant(hex("00000001 0006"));
+        test::addDataRows<GuardsLeaveTheRowAloneRow>({
+            {.name = "no record"},
+            {.name = "five bytes", .record = QVariant(hex("0000000100"))},
+            {.name = "length says more", .record = QVariant(hex("00000001 0021") + QByteArray(26, '\0'))},
+            {.name = "length says less", .record = QVariant(hex("00000001 001F") + QByteArray(26, '\0'))},
+            {.name = "under 32 bytes", .record = QVariant(hex("00000001 001F") + QByteArray(25, '\0'))},
+            {.name = "header only", .record = QVariant(hex("00000001 0006"))},
+        });
     }
     void guardsLeaveTheRowAlone()
     {
-        QFETCH(QVariant, record);
-        const Decoded d = decode(record, {{"PLU_No", 1}, {"PLU_UPrice", 5}, {"PLU_MG", 3}});
+        QFETCH(GuardsLeaveTheRowAloneRow, row);
+        const Decoded d = decode(row.record, {{"PLU_No", 1}, {"PLU_UPrice", 5}, {"PLU_MG", 3}});
         QCOMPARE(d.result.outcome, PluDecodeResult::NotDecoded);
         QCOMPARE(d.row, d.before);
     }
 
     void minimalRecord_data()
     {
-        QTest::addColumn<QVariant>("commodity");
-        QTest::addColumn<QString>("first");
-        QTest::newRow("no name") << QVariant() << " ";
-        QTest::newRow("the name the row holds") << QVariant(textLine(1, "Pear", 0x0C)) << "Pear";
-        QTest::newRow("empty first line") << QVariant(textLine(1, "", 0x0C)) << " ";
+        test::addDataRows<MinimalRecordRow>({
+            {.name = "no name"},
+            {.name = "the name the row holds", .commodity = QVariant(textLine(1, "Pear", 0x0C)), .first = "Pear"},
+            {.name = "empty first line", .commodity = QVariant(textLine(1, "", 0x0C))},
+        });
     }
     void minimalRecord()
     {
-        QFETCH(QVariant, commodity);
-        QFETCH(QString, first);
+        QFETCH(MinimalRecordRow, row);
         const Decoded d = decode(hex("00001234 0020 01000000 00000000000000000000000000000000 00000099 03 21"),
-                                 {{"PLU_No", 1234}, {"PLU_Commodity", commodity}, {"PLU_Tare", 77}});
+                                 {{"PLU_No", 1234}, {"PLU_Commodity", row.commodity}, {"PLU_Tare", 77}});
         QCOMPARE(d.result.outcome, PluDecodeResult::Decoded);
         QCOMPARE(d.row.value("PLU_No").toInt(), 1234);
         QCOMPARE(d.row.value("PLU_UPrice").toInt(), 99);
@@ -324,29 +394,30 @@ private slots:
         QCOMPARE(d.row.value("PLU_MG").toInt(), 997);
         QCOMPARE(d.row.value("Stat1_Unit").toInt(), 1);
         QCOMPARE(d.row.value("PLU_Tare").toInt(), 77);
-        QCOMPARE(d.row.value("PLU_CommodityFirst").toString(), first);
+        QCOMPARE(d.row.value("PLU_CommodityFirst").toString(), row.first);
         QCOMPARE(d.row.value("Is_Selected").toInt(), 0);
     }
 
     void fixedPartValues_data()
     {
-        QTest::addColumn<int>("offset");
-        QTest::addColumn<int>("byte");
-        QTest::addColumn<QString>("field");
-        QTest::addColumn<int>("value"); // -1: the failure path
-        for (int b : {0, 19, 20, 28, 29, 254, 255})
-            QTest::addRow("bar format %d", b) << 30 << b << "PLU_BarFormat" << (b > 28 && b != 255 ? 0 : b);
-        QTest::newRow("flags FF") << 31 << 0xFF << "PLU_EANFlags" << 255;
-        QTest::newRow("flags 37") << 31 << 0x37 << "PLU_EANFlags" << 37;
-        QTest::newRow("flags 3A") << 31 << 0x3A << "PLU_EANFlags" << -1;
-        QTest::newRow("price not packed decimal") << 29 << 0x0B << "PLU_UPrice" << -1;
+        test::addDataRows<FixedPartValuesRow>({
+            {.name = "bar format 0"},
+            {.name = "bar format 19", .byte = 19, .value = 19},
+            {.name = "bar format 20", .byte = 20, .value = 20},
+            {.name = "bar format 28", .byte = 28, .value = 28},
+            {.name = "bar format 29", .byte = 29},
+            {.name = "bar format 254", .byte = 254},
+            {.name = "bar format 255", .byte = 255, .value = 255},
+            {.name = "flags FF", .offset = 31, .byte = 0xFF, .field = "PLU_EANFlags", .value = 255},
+            {.name = "flags 37", .offset = 31, .byte = 0x37, .field = "PLU_EANFlags", .value = 37},
+            {.name = "flags 3A", .offset = 31, .byte = 0x3A, .field = "PLU_EANFlags", .value = -1},
+            {.name = "price not packed decimal", .offset = 29, .byte = 0x0B, .field = "PLU_UPrice", .value = -1},
+        });
     }
     void fixedPartValues()
     {
-        QFETCH(int, offset);
-        QFETCH(int, byte);
-        QFETCH(QString, field);
-        QFETCH(int, value);
+        QFETCH(FixedPartValuesRow, row);
+        auto& [rowName, offset, byte, field, value] = row;
         QByteArray rec = hex("00000001 0020") + QByteArray(26, '\0');
         rec[offset] = char(byte);
         const Decoded d = decode(rec);
@@ -361,62 +432,47 @@ private slots:
 
     void clampedBytes_data()
     {
-        QTest::addColumn<int>("discType");
-        QTest::addColumn<int>("rsData");
-        QTest::addColumn<int>("discTypeAfter");
-        QTest::addColumn<int>("rsDataAfter");
-        QTest::newRow("7 and 4") << 7 << 4 << 6 << 3;
-        QTest::newRow("255 and 200") << 255 << 200 << 6 << 3;
-        QTest::newRow("6 and 3 stay") << 6 << 3 << 6 << 3;
+        test::addDataRows<ClampedBytesRow>({
+            {.name = "7 and 4", .discType = 7, .rsData = 4},
+            {.name = "255 and 200", .discType = 255, .rsData = 200},
+            {.name = "6 and 3 stay", .discType = 6, .rsData = 3},
+        });
     }
     void clampedBytes()
     {
-        QFETCH(int, discType);
-        QFETCH(int, rsData);
-        QFETCH(int, discTypeAfter);
-        QFETCH(int, rsDataAfter);
+        QFETCH(ClampedBytesRow, row);
         QByteArray rec = hex("00000001 003F 00000000 10000100000000000000000000000000 00000000 00 00")
-            + QByteArray(28, '\0') + char(discType) + char(0x41) + char(rsData);
+            + QByteArray(28, '\0') + char(row.discType) + char(0x41) + char(row.rsData);
         const Decoded d = decode(rec);
         QCOMPARE(d.result.outcome, PluDecodeResult::Decoded);
-        QCOMPARE(d.row.value("PLU_Disc_Type").toInt(), discTypeAfter);
+        QCOMPARE(d.row.value("PLU_Disc_Type").toInt(), row.discTypeAfter);
         QCOMPARE(d.row.value("PLU_DisDayOfWeek").toInt(), 0x41);
-        QCOMPARE(d.row.value("PLU_RSData").toInt(), rsDataAfter);
+        QCOMPARE(d.row.value("PLU_RSData").toInt(), row.rsDataAfter);
     }
 
     // Each item-code byte as two uppercase hexadecimal digits; a nibble above 9 gives its letter.
     void itemCodeData_data()
     {
-        QTest::addColumn<int>("barFormat");
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("data");
-        QTest::addColumn<QString>("itemCode");
-        QTest::addColumn<int>("lastByte");
-        QTest::newRow("long layout") << 0 << hex("123456789012") << "123456789012"
-                                     << "1234567890" << 12;
-        QTest::newRow("short layout") << 7 << hex("050000000003") << "050000000003"
-                                      << "050000" << 3;
-        QTest::newRow("letters in the last byte") << 0 << hex("1234567890AB") << "1234567890AB"
-                                                  << "1234567890" << 0;
-        QTest::newRow("letters in the item code") << 1 << hex("0ABCDE0000F1") << "0ABCDE0000F1"
-                                                  << "ABCDE" << 0;
-        QTest::newRow("a letter after a digit") << 1 << hex("0123450000 7F") << "01234500007F"
-                                                << "12345" << 7;
+        // clang-format off
+        test::addDataRows<ItemCodeDataRow>({
+            {.name = "long layout", .bytes = hex("123456789012"), .data = "123456789012", .lastByte = 12},
+            {.name = "short layout", .barFormat = 7, .bytes = hex("050000000003"), .data = "050000000003", .itemCode = "050000", .lastByte = 3},
+            {.name = "letters in the last byte", .bytes = hex("1234567890AB"), .data = "1234567890AB"},
+            {.name = "letters in the item code", .barFormat = 1, .bytes = hex("0ABCDE0000F1"), .data = "0ABCDE0000F1", .itemCode = "ABCDE"},
+            {.name = "a letter after a digit", .barFormat = 1, .bytes = hex("0123450000 7F"), .data = "01234500007F", .itemCode = "12345", .lastByte = 7},
+        });
+        // clang-format on
     }
     void itemCodeData()
     {
-        QFETCH(int, barFormat);
-        QFETCH(QByteArray, bytes);
-        QFETCH(QString, data);
-        QFETCH(QString, itemCode);
-        QFETCH(int, lastByte);
-        QByteArray rec = hex("00000001 0026 00000000 04000000000000000000000000000000 00000000 00 00") + bytes;
-        rec[30] = char(barFormat);
+        QFETCH(ItemCodeDataRow, row);
+        QByteArray rec = hex("00000001 0026 00000000 04000000000000000000000000000000 00000000 00 00") + row.bytes;
+        rec[30] = char(row.barFormat);
         const Decoded d = decode(rec);
         QCOMPARE(d.result.outcome, PluDecodeResult::Decoded);
-        QCOMPARE(d.row.value("PLU_EANData").toString(), data);
-        QCOMPARE(d.row.value("PLU_EANItemCode").toString(), itemCode);
-        QCOMPARE(d.row.value("PLU_EANLastByte").toInt(), lastByte);
+        QCOMPARE(d.row.value("PLU_EANData").toString(), row.data);
+        QCOMPARE(d.row.value("PLU_EANItemCode").toString(), row.itemCode);
+        QCOMPARE(d.row.value("PLU_EANLastByte").toInt(), row.lastByte);
     }
 
     void hostileRecordsNeverReadPastTheirEnd()
@@ -435,53 +491,48 @@ private slots:
 
     void textBlocks_data()
     {
-        QTest::addColumn<QByteArray>("blocks");
-        QTest::addColumn<QByteArray>("commodity");
-        QTest::addColumn<QByteArray>("description");
-        QTest::newRow("one line each") << textLine(1, "Apple", 0x0C) + textLine(2, "Red", 0x0C)
-                                       << textLine(1, "Apple", 0x0C) << textLine(2, "Red", 0x0C);
         const QByteArray three = textLine(1, "a", 0x0D) + textLine(1, "bb", 0x0D) + textLine(1, "ccc", 0x0C);
-        QTest::newRow("three lines") << three + textLine(2, "", 0x0C) << three << textLine(2, "", 0x0C);
-        QTest::newRow("separator 0x00 ends the name")
-            << textLine(1, "ab", 0x00) + textLine(2, "cd", 0x0C) << textLine(1, "ab", 0x00) << textLine(2, "cd", 0x0C);
+        // clang-format off
+        test::addDataRows<TextBlocksRow>({
+            {.name = "one line each", .blocks = textLine(1, "Apple", 0x0C) + textLine(2, "Red", 0x0C), .commodity = textLine(1, "Apple", 0x0C), .description = textLine(2, "Red", 0x0C)},
+            {.name = "three lines", .blocks = three + textLine(2, "", 0x0C), .commodity = three, .description = textLine(2, "", 0x0C)},
+            {.name = "separator 0x00 ends the name", .blocks = textLine(1, "ab", 0x00) + textLine(2, "cd", 0x0C), .commodity = textLine(1, "ab", 0x00), .description = textLine(2, "cd", 0x0C)},
+        });
+        // clang-format on
     }
     void textBlocks()
     {
-        QFETCH(QByteArray, blocks);
-        QFETCH(QByteArray, commodity);
-        QFETCH(QByteArray, description);
-        QByteArray rec = hex("00000001 0000 00000000 80200000000000000000000000000000 00000000 00 00") + blocks;
+        QFETCH(TextBlocksRow, row);
+        QByteArray rec = hex("00000001 0000 00000000 80200000000000000000000000000000 00000000 00 00") + row.blocks;
         rec[5] = char(rec.size());
         const Decoded d = decode(rec);
         QCOMPARE(d.result.outcome, PluDecodeResult::Decoded);
-        QCOMPARE(d.row.value("PLU_Commodity").toByteArray(), commodity);
-        QCOMPARE(d.row.value("PLU_Description").toByteArray(), description);
+        QCOMPARE(d.row.value("PLU_Commodity").toByteArray(), row.commodity);
+        QCOMPARE(d.row.value("PLU_Description").toByteArray(), row.description);
     }
 
     void malformedRecordsTakeTheFailurePath_data()
     {
-        QTest::addColumn<QByteArray>("rec");
         // Tare first (read), then a name whose length byte runs past the record.
-        QTest::newRow("name block past the end")
-            << hex("00000001 0027 00000000 82000000000000000000000000000000 00000250 00 00 0150 01 09 41 42 0C");
-        QTest::newRow("name without its separator")
-            << hex("00000001 0027 00000000 82000000000000000000000000000000 00000250 00 00 0150 01 03 41 42 43");
-        QTest::newRow("record ends inside the cost")
-            << hex("00000001 0024 00000000 02800000000000000000000000000000 00000250 00 00 0150 0000");
-        QTest::newRow("record ends before the RS data")
-            << hex("00000001 0022 00000000 02000100000000000000000000000000 00000250 00 00 0150");
-        QTest::newRow("tare not packed decimal")
-            << hex("00000001 0022 00000000 02000000000000000000000000000000 00000250 00 00 01F0");
+        // clang-format off
+        test::addDataRows<MalformedRecordsTakeTheFailurePathRow>({
+            {.name = "name block past the end", .rec = hex("00000001 0027 00000000 82000000000000000000000000000000 00000250 00 00 0150 01 09 41 42 0C")},
+            {.name = "name without its separator", .rec = hex("00000001 0027 00000000 82000000000000000000000000000000 00000250 00 00 0150 01 03 41 42 43")},
+            {.name = "record ends inside the cost", .rec = hex("00000001 0024 00000000 02800000000000000000000000000000 00000250 00 00 0150 0000")},
+            {.name = "record ends before the RS data", .rec = hex("00000001 0022 00000000 02000100000000000000000000000000 00000250 00 00 0150")},
+            {.name = "tare not packed decimal", .rec = hex("00000001 0022 00000000 02000000000000000000000000000000 00000250 00 00 01F0")},
+        });
+        // clang-format on
     }
     void malformedRecordsTakeTheFailurePath()
     {
-        QFETCH(QByteArray, rec);
-        const Decoded d = decode(rec, {{"PLU_No", 1}, {"PLU_Tare", 9}});
+        QFETCH(MalformedRecordsTakeTheFailurePathRow, row);
+        const Decoded d = decode(row.rec, {{"PLU_No", 1}, {"PLU_Tare", 9}});
         QCOMPARE(d.result.outcome, PluDecodeResult::Failed);
         QVERIFY(!d.result.reason.isEmpty());
         QCOMPARE(d.row.value("Is_Selected").toInt(), 1);
         QCOMPARE(d.row.value("PLU_UPrice").toInt(), 250); // read before the failure, and kept
-        QCOMPARE(d.row.value("KVBBinData").toByteArray(), rec);
+        QCOMPARE(d.row.value("KVBBinData").toByteArray(), row.rec);
     }
 
     void generatedPlusSurviveEncodeAndDecode()

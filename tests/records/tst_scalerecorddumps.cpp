@@ -83,6 +83,14 @@ struct ReloadRow {
 
 } // namespace
 
+struct ExitGivesRowsTheirRecordsRow {
+    const char* name;
+    QString table = "KVB_41";
+    Rows rows;
+    QByteArray dumped;
+    QStringList warned{}; // in the one warning; empty: none
+};
+
 class TestScaleRecordDumps : public CodecDbTest {
     Q_OBJECT
 
@@ -588,68 +596,27 @@ private slots:
     // when it declines a row, the file ends at that row.
     void exitGivesRowsTheirRecords_data()
     {
-        QTest::addColumn<QString>("table");
-        QTest::addColumn<Rows>("rows");
-        QTest::addColumn<QByteArray>("dumped");
-        QTest::addColumn<QStringList>("warned");                           // in the one warning; empty: none
-        const QByteArray ann = hex("00000001 001B") + QByteArray(21, 'a'); // fits its row, whatever it holds
-        QTest::newRow("clerks") << "KVB_44"
-                                << Rows{{{"Clerk_No", 1}, {"Name", "Ann"}, {"KVBBinData", ann}},
-                                        {{"Clerk_No", 2}, {"Name", "Bob"}},
-                                        {{"Clerk_No", 3}, {"Name", "Cy"}, {"KVBBinData", clerk(4, "Cy")}},
-                                        {{"Clerk_No", 5}, {"Name", "Di"}, {"KVBBinData", clerk(5, "Di").left(26)}},
-                                        {{"Clerk_No", 6}, {"Name", "Ed"}, {"KVBBinData", QByteArray()}}}
-                                << ann + clerk(2, "Bob") + clerk(3, "Cy") + clerk(5, "Di") + clerk(6, "Ed")
-                                << QStringList();
-        QTest::newRow("taxes with values that do not fit")
-            << "KVB_A8"
-            << Rows{{{"Code", 3}, {"Name", QString::fromUtf8("现金")}, {"Rate", 1750}, {"Status", 1}},
-                    {{"Code", 4}, {"Name", "VAT4"}, {"Rate", 17500}, {"Status", 0}}}
-            << hex("00000003 000E 00000000 1750 01 00") + hex("00000004 000E") + "VAT4" + hex("0000 00 00")
-            << QStringList{"Some records of KVB_A8 were saved with values left out: Code 3: Name: ", "Code 4: Rate: "};
-        QTest::newRow("discount schedule")
-            << "KVB_AA"
-            << Rows{{{"Number", 12},
-                     {"Disc_SDate", 50127},
-                     {"Disc_STime", 830},
-                     {"Disc_EDate", 311227},
-                     {"Disc_ETime", 2359},
-                     {"Disc_LimitType", 0},
-                     {"Disc_1stLim", 500},
-                     {"Disc_Within1stL", 50},
-                     {"Disc_2ndLim", 1000},
-                     {"Disc_Within2ndL", 120},
-                     {"Disc_Type", 2},
-                     {"DisDayOfWeek", 62},
-                     {"NextNumber", 13}}}
-            << hex("00000012 002C 00050127 0830 00311227 2359 00 000000 00000500 00000050 00001000 00000120 02 3E "
-                   "00000013")
-            << QStringList();
-        QTest::newRow("texts") << "KVB_3B"
-                               << Rows{{{"No", 1}, {"NextNo", 5}, {"Name", hex("0103414243")}},
-                                       {{"No", 2}, {"KVBBinData", hex("00000002 000A 00000009")}},
-                                       {{"No", 3}, {"KVBBinData", hex("00000003 000B 00000000")}}}
-                               << hex("00000001 000F 00000005 0103414243") + hex("00000002 000A 00000009")
-                + hex("00000003 000A 00000000")
-                               << QStringList();
+        const QByteArray ann = hex("00000001 001B") + QByteArray(21, 'a');
+        // fits its row, whatever it holds
         const Rows keys{{{"PSK_Layout", 0}, {"Number", 1}, {"KVBBinData", presetKey(1)}},
                         {{"PSK_Layout", 9}, {"Number", 2}},
                         {{"PSK_Layout", 0}, {"Number", 3}},
                         {{"PSK_Layout", 0}, {"Number", 4}, {"KVBBinData", presetKey(4)}}};
-        QTest::newRow("preset keys without an encoder")
-            << "KVB_41" << keys << presetKey(1)
-            << QStringList{"1 scale records of KVB_41 could not be kept: row 2 has no whole record."};
-        QTest::newRow("preset keys with an encoder that declines a row")
-            << "KVB_41" << Rows{keys[0], keys[2], keys[1], keys[3]} << presetKey(1) + presetKey(3)
-            << QStringList{"1 scale records of KVB_41 could not be kept: row 3 has no whole record, and none can be "
-                           "built: Layout 9 is unknown."};
+        // clang-format off
+        test::addDataRows<ExitGivesRowsTheirRecordsRow>({
+            {.name = "clerks", .table = "KVB_44", .rows = Rows{{{"Clerk_No", 1}, {"Name", "Ann"}, {"KVBBinData", ann}}, {{"Clerk_No", 2}, {"Name", "Bob"}}, {{"Clerk_No", 3}, {"Name", "Cy"}, {"KVBBinData", clerk(4, "Cy")}}, {{"Clerk_No", 5}, {"Name", "Di"}, {"KVBBinData", clerk(5, "Di").left(26)}}, {{"Clerk_No", 6}, {"Name", "Ed"}, {"KVBBinData", QByteArray()}}}, .dumped = ann + clerk(2, "Bob") + clerk(3, "Cy") + clerk(5, "Di") + clerk(6, "Ed")},
+            {.name = "taxes with values that do not fit", .table = "KVB_A8", .rows = Rows{{{"Code", 3}, {"Name", QString::fromUtf8("现金")}, {"Rate", 1750}, {"Status", 1}}, {{"Code", 4}, {"Name", "VAT4"}, {"Rate", 17500}, {"Status", 0}}}, .dumped = hex("00000003 000E 00000000 1750 01 00") + hex("00000004 000E") + "VAT4" + hex("0000 00 00"), .warned = QStringList{"Some records of KVB_A8 were saved with values left out: Code 3: Name: ", "Code 4: Rate: "}},
+            {.name = "discount schedule", .table = "KVB_AA", .rows = Rows{{{"Number", 12}, {"Disc_SDate", 50127}, {"Disc_STime", 830}, {"Disc_EDate", 311227}, {"Disc_ETime", 2359}, {"Disc_LimitType", 0}, {"Disc_1stLim", 500}, {"Disc_Within1stL", 50}, {"Disc_2ndLim", 1000}, {"Disc_Within2ndL", 120}, {"Disc_Type", 2}, {"DisDayOfWeek", 62}, {"NextNumber", 13}}}, .dumped = hex("00000012 002C 00050127 0830 00311227 2359 00 000000 00000500 00000050 00001000 00000120 02 3E " "00000013")},
+            {.name = "texts", .table = "KVB_3B", .rows = Rows{{{"No", 1}, {"NextNo", 5}, {"Name", hex("0103414243")}}, {{"No", 2}, {"KVBBinData", hex("00000002 000A 00000009")}}, {{"No", 3}, {"KVBBinData", hex("00000003 000B 00000000")}}}, .dumped = hex("00000001 000F 00000005 0103414243") + hex("00000002 000A 00000009") + hex("00000003 000A 00000000")},
+            {.name = "preset keys without an encoder", .rows = keys, .dumped = presetKey(1), .warned = QStringList{"1 scale records of KVB_41 could not be kept: row 2 has no whole record."}},
+            {.name = "preset keys with an encoder that declines a row", .rows = Rows{keys[0], keys[2], keys[1], keys[3]}, .dumped = presetKey(1) + presetKey(3), .warned = QStringList{"1 scale records of KVB_41 could not be kept: row 3 has no whole record, and none can be " "built: Layout 9 is unknown."}},
+        });
+        // clang-format on
     }
     void exitGivesRowsTheirRecords()
     {
-        QFETCH(QString, table);
-        QFETCH(Rows, rows);
-        QFETCH(QByteArray, dumped);
-        QFETCH(QStringList, warned);
+        QFETCH(ExitGivesRowsTheirRecordsRow, row);
+        auto& [rowName, table, rows, dumped, warned] = row;
         for (const QVariantMap& row : rows)
             addRow(table, row);
         RecordEncoders encoders;

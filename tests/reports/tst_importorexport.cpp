@@ -37,7 +37,7 @@ struct Row {
 
 } // namespace
 
-class TstImportOrExport : public QObject {
+class TestImportOrExport : public QObject {
     Q_OBJECT
 
     std::unique_ptr<test::TransferFolder> m_folder;
@@ -226,5 +226,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstImportOrExport)
+QTEST_MAIN(TestImportOrExport)
 #include "tst_importorexport.moc"

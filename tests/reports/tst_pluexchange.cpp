@@ -118,7 +118,7 @@ struct ChoiceRow {
 
 } // namespace
 
-class TstPluExchange : public QObject {
+class TestPluExchange : public QObject {
     Q_OBJECT
 
     std::unique_ptr<test::TransferFolder> m_folder;
@@ -546,5 +546,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstPluExchange)
+QTEST_GUILESS_MAIN(TestPluExchange)
 #include "tst_pluexchange.moc"

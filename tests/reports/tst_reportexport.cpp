@@ -43,7 +43,7 @@ ExportRequest plain(const QString& code, const QStringList& columns)
 
 } // namespace
 
-class TstReportExport : public QObject {
+class TestReportExport : public QObject {
     Q_OBJECT
 
     std::unique_ptr<test::TransferFolder> m_folder;
@@ -184,5 +184,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstReportExport)
+QTEST_GUILESS_MAIN(TestReportExport)
 #include "tst_reportexport.moc"

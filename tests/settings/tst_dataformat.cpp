@@ -1,3 +1,4 @@
+#include "support/DataRows.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/TestSupport.h"
 
@@ -36,7 +37,23 @@ QString settingsPath() { return programPath(QLatin1String(paths::SettingsFile));
 
 } // namespace
 
-class TstDataFormat : public QObject {
+struct CharacterRow {
+    const char* name;
+    const char* character; // UTF-8
+    bool accepted = false;
+    const char* codePage = "windows-1252";
+};
+
+struct OkRow {
+    const char* name;
+    QByteArray held;
+    QString shown = "RMB: price 2 sign 0 weight 3 date 0 country 0 store 0";
+    QVariantMap changes{};
+    QByteArray written;
+    QString after;
+};
+
+class TestDataFormat : public QObject {
     Q_OBJECT
 
     std::unique_ptr<test::ProgramFolderFixture> m_folder;
@@ -71,57 +88,29 @@ private slots:
     // price-unit text as "unit"), the file OK writes and the record the program then holds.
     void ok_data()
     {
-        QTest::addColumn<QByteArray>("held");
-        QTest::addColumn<QString>("shown");
-        QTest::addColumn<QVariantMap>("changes");
-        QTest::addColumn<QByteArray>("written");
-        QTest::addColumn<QString>("after");
-
         const QByteArray shipped(" 0 \r\n 2 \r\n 0 \r\n 3 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\nVelcor Weighing\r\n");
-        // clang-format off
-        QTest::newRow("shipped, unchanged") << shipped << "RMB: price 2 sign 0 weight 3 date 0 country 0 store 0" << QVariantMap() << shipped << "price 2 sign 0 (.) weight 3 date 0 unit 0 \"RMB\" country 0 store 0 \"Velcor Weighing\"";
-        QTest::newRow("own text typed gives ten lines; decimals, comma, date order, country")
-            << shipped << "RMB: price 2 sign 0 weight 3 date 0 country 0 store 0"
-            << QVariantMap{{"unit", "EUR"},    {"pricePoint", 3}, {"pointType", 1},
-                           {"weightPoint", 1}, {"dateType", 1},   {"country", 37}}
-            << QByteArray(" 0 \r\n 3 \r\n 1 \r\n 1 \r\n 1 \r\n 2 \r\nEUR\r\n 37 \r\n 0 \r\nVelcor Weighing\r\n")
-            << "price 3 sign 1 (.) weight 1 date 1 unit 2 \"EUR\" country 37 store 0 \"Velcor Weighing\"";
-        QTest::newRow("\"$\" typed over RMB writes code 1, the held text stays")
-            << shipped << "RMB: price 2 sign 0 weight 3 date 0 country 0 store 0" << QVariantMap{{"unit", "$"}}
-            << QByteArray(" 0 \r\n 2 \r\n 0 \r\n 3 \r\n 0 \r\n 1 \r\n 0 \r\n 0 \r\nVelcor Weighing\r\n")
-            << "price 2 sign 0 (.) weight 3 date 0 unit 1 \"RMB\" country 0 store 0 \"Velcor Weighing\"";
-        // clang-format on
         const QByteArray own(" 1 \r\n 2 \r\n 0 \r\n 3 \r\n 5 \r\n 2 \r\nEUR\r\n 4 \r\n 0 \r\nVelcor Weighing\r\n");
-        // clang-format off
-        QTest::newRow("held own text is the third item and stays") << own << "EUR: price 2 sign 0 weight 3 date 5 country 4 store 0" << QVariantMap() << own << "price 2 sign 0 (.) weight 3 date 5 unit 2 \"EUR\" country 4 store 0 \"Velcor Weighing\"";
-        QTest::newRow("an emptied price-unit text keeps the held code and text") << own << "EUR: price 2 sign 0 weight 3 date 5 country 4 store 0" << QVariantMap{{"unit", ""}} << own << "price 2 sign 0 (.) weight 3 date 5 unit 2 \"EUR\" country 4 store 0 \"Velcor Weighing\"";
-        QTest::newRow("RMB chosen over an own text writes code 0")
-            << own << "EUR: price 2 sign 0 weight 3 date 5 country 4 store 0" << QVariantMap{{"unit", "RMB"}}
-            << QByteArray(" 1 \r\n 2 \r\n 0 \r\n 3 \r\n 5 \r\n 0 \r\n 4 \r\n 0 \r\nVelcor Weighing\r\n")
-            << "price 2 sign 0 (.) weight 3 date 5 unit 0 \"EUR\" country 4 store 0 \"Velcor Weighing\"";
-        // clang-format on
-        // Outside their lists: nothing selected, and OK writes the held values back, the root text too.
         const QByteArray outside(" 2 \r\n 5 \r\n 2 \r\n -1 \r\n 9 \r\n 7 \r\n 38 \r\n 1 \r\nMy Shops\r\n");
-        QTest::newRow("held values outside their lists are written back")
-            << outside << ": price -1 sign -1 weight -1 date -1 country -1 store -1" << QVariantMap()
-            << QByteArray(" 2 \r\n 5 \r\n 2 \r\n-1 \r\n 9 \r\n 7 \r\n 38 \r\n 1 \r\nMy Shops\r\n")
-            << "price 5 sign 2 (,) weight -1 date 9 unit 7 \"\" country 38 store 1 \"My Shops\"";
-        QTest::newRow("outside, then chosen")
-            << outside << ": price -1 sign -1 weight -1 date -1 country -1 store -1"
-            << QVariantMap{{"pricePoint", 0}, {"store", 0}, {"unit", "$"}}
-            << QByteArray(" 2 \r\n 0 \r\n 2 \r\n-1 \r\n 9 \r\n 1 \r\n 38 \r\n 0 \r\nVelcor Weighing\r\n")
-            << "price 0 sign 2 (,) weight -1 date 9 unit 1 \"\" country 38 store 0 \"Velcor Weighing\"";
+        // clang-format off
+        test::addDataRows<OkRow>({
+            {.name = "shipped, unchanged", .held = shipped, .written = shipped, .after = "price 2 sign 0 (.) weight 3 date 0 unit 0 \"RMB\" country 0 store 0 \"Velcor Weighing\""},
+            {.name = "own text typed gives ten lines; decimals, comma, date order, country", .held = shipped, .changes = QVariantMap{{"unit", "EUR"}, {"pricePoint", 3}, {"pointType", 1}, {"weightPoint", 1}, {"dateType", 1}, {"country", 37}}, .written = QByteArray(" 0 \r\n 3 \r\n 1 \r\n 1 \r\n 1 \r\n 2 \r\nEUR\r\n 37 \r\n 0 \r\nVelcor Weighing\r\n"), .after = "price 3 sign 1 (.) weight 1 date 1 unit 2 \"EUR\" country 37 store 0 \"Velcor Weighing\""},
+            {.name = "\"$\" typed over RMB writes code 1, the held text stays", .held = shipped, .changes = QVariantMap{{"unit", "$"}}, .written = QByteArray(" 0 \r\n 2 \r\n 0 \r\n 3 \r\n 0 \r\n 1 \r\n 0 \r\n 0 \r\nVelcor Weighing\r\n"), .after = "price 2 sign 0 (.) weight 3 date 0 unit 1 \"RMB\" country 0 store 0 \"Velcor Weighing\""},
+            {.name = "held own text is the third item and stays", .held = own, .shown = "EUR: price 2 sign 0 weight 3 date 5 country 4 store 0", .written = own, .after = "price 2 sign 0 (.) weight 3 date 5 unit 2 \"EUR\" country 4 store 0 \"Velcor Weighing\""},
+            {.name = "an emptied price-unit text keeps the held code and text", .held = own, .shown = "EUR: price 2 sign 0 weight 3 date 5 country 4 store 0", .changes = QVariantMap{{"unit", ""}}, .written = own, .after = "price 2 sign 0 (.) weight 3 date 5 unit 2 \"EUR\" country 4 store 0 \"Velcor Weighing\""},
+            {.name = "RMB chosen over an own text writes code 0", .held = own, .shown = "EUR: price 2 sign 0 weight 3 date 5 country 4 store 0", .changes = QVariantMap{{"unit", "RMB"}}, .written = QByteArray(" 1 \r\n 2 \r\n 0 \r\n 3 \r\n 5 \r\n 0 \r\n 4 \r\n 0 \r\nVelcor Weighing\r\n"), .after = "price 2 sign 0 (.) weight 3 date 5 unit 0 \"EUR\" country 4 store 0 \"Velcor Weighing\""},
+            // Outside their lists: nothing selected, and OK writes the held values back, the root text too.
+            {.name = "held values outside their lists are written back", .held = outside, .shown = ": price -1 sign -1 weight -1 date -1 country -1 store -1", .written = QByteArray(" 2 \r\n 5 \r\n 2 \r\n-1 \r\n 9 \r\n 7 \r\n 38 \r\n 1 \r\nMy Shops\r\n"), .after = "price 5 sign 2 (,) weight -1 date 9 unit 7 \"\" country 38 store 1 \"My Shops\""},
+            {.name = "outside, then chosen", .held = outside, .shown = ": price -1 sign -1 weight -1 date -1 country -1 store -1", .changes = QVariantMap{{"pricePoint", 0}, {"store", 0}, {"unit", "$"}}, .written = QByteArray(" 2 \r\n 0 \r\n 2 \r\n-1 \r\n 9 \r\n 1 \r\n 38 \r\n 0 \r\nVelcor Weighing\r\n"), .after = "price 0 sign 2 (,) weight -1 date 9 unit 1 \"\" country 38 store 0 \"Velcor Weighing\""},
+        });
+        // clang-format on
     }
 
     void ok()
     {
-        QFETCH(QByteArray, held);
-        QFETCH(QString, shown);
-        QFETCH(QVariantMap, changes);
-        QFETCH(QByteArray, written);
-        QFETCH(QString, after);
+        QFETCH(OkRow, row);
 
-        const DataFormatForm form = dataFormatForm(hold(held));
+        const DataFormatForm form = dataFormatForm(hold(row.held));
         DataFormatChoices c = form.chosen;
         QCOMPARE(QStringLiteral("%1: price %2 sign %3 weight %4 date %5 country %6 store %7")
                      .arg(c.priceUnitText)
@@ -131,10 +120,10 @@ private slots:
                      .arg(c.dateType)
                      .arg(c.country)
                      .arg(c.store),
-                 shown);
+                 row.shown);
         QCOMPARE(form.priceUnits.size(), c.priceUnitText == QLatin1String("EUR") ? 3 : 2);
 
-        for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
+        for (auto it = row.changes.cbegin(); it != row.changes.cend(); ++it) {
             int* list = it.key() == QLatin1String("pricePoint") ? &c.pricePoint
                 : it.key() == QLatin1String("pointType")        ? &c.pointType
                 : it.key() == QLatin1String("weightPoint")      ? &c.weightPoint
@@ -148,8 +137,8 @@ private slots:
                 c.priceUnitText = it.value().toString();
         }
         saveDataFormat(c);
-        QCOMPARE(test::readFile(settingsPath()), written);
-        QCOMPARE(describe(gSettings()), after);
+        QCOMPARE(test::readFile(settingsPath()), row.written);
+        QCOMPARE(describe(gSettings()), row.after);
         // The next start reads what was written.
         SettingsRecord next;
         QVERIFY(readSettingsFile(settingsPath(), &next));
@@ -183,37 +172,25 @@ private slots:
     // Typed or pasted characters: one byte from 32 to 255 in the code page.
     void priceUnitCharacters_data()
     {
-        QTest::addColumn<QString>("codePage");
-        QTest::addColumn<QString>("character");
-        QTest::addColumn<bool>("accepted");
-        const struct {
-            const char* name;
-            const char* codePage;
-            const char* character;
-            bool accepted;
-        } rows[] = {
-            {"letter", "windows-1252", "E", true},
-            {"euro, 0x80", "windows-1252", "€", true},
-            {"y with diaeresis, 0xFF", "windows-1252", "ÿ", true},
-            {"backspace", "windows-1252", "\b", false},
-            {"enter", "windows-1252", "\r", false},
-            {"not in the code page", "windows-1252", "中", false},
-            {"double-byte", "GBK", "中", false},
-        };
-        for (const auto& r : rows)
-            QTest::newRow(r.name) << QString::fromLatin1(r.codePage) << QString::fromUtf8(r.character) << r.accepted;
+        test::addDataRows<CharacterRow>({
+            {.name = "letter", .character = "E", .accepted = true},
+            {.name = "euro, 0x80", .character = "€", .accepted = true},
+            {.name = "y with diaeresis, 0xFF", .character = "ÿ", .accepted = true},
+            {.name = "backspace", .character = "\b"},
+            {.name = "enter", .character = "\r"},
+            {.name = "not in the code page", .character = "中"},
+            {.name = "double-byte", .character = "中", .codePage = "GBK"},
+        });
     }
 
     void priceUnitCharacters()
     {
-        QFETCH(QString, codePage);
-        QFETCH(QString, character);
-        QFETCH(bool, accepted);
-        text::setAnsiCodePage(codePage);
-        QCOMPARE(priceUnitAccepts(character), accepted);
+        QFETCH(CharacterRow, row);
+        text::setAnsiCodePage(QString::fromLatin1(row.codePage));
+        QCOMPARE(priceUnitAccepts(QString::fromUtf8(row.character)), row.accepted);
         text::setAnsiCodePage(QStringLiteral("windows-1252"));
     }
 };
 
-QTEST_GUILESS_MAIN(TstDataFormat)
+QTEST_GUILESS_MAIN(TestDataFormat)
 #include "tst_dataformat.moc"

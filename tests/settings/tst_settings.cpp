@@ -43,7 +43,7 @@ static QString shown(const SettingsRecord& r)
         .join(QLatin1Char('|'));
 }
 
-class TstSettings : public QObject {
+class TestSettings : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
@@ -286,5 +286,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstSettings)
+QTEST_GUILESS_MAIN(TestSettings)
 #include "tst_settings.moc"

@@ -1,3 +1,4 @@
+#include "support/DataRows.h"
 #include "support/LanguageFileLayout.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/TestSupport.h"
@@ -92,6 +93,29 @@ private:
 
 } // namespace
 
+struct FrmScaleRow {
+    const char* name;
+    QByteArray held;
+    QString codePage = "windows-1252";
+    QString shownUnit = "RMB|$ > RMB";
+    QString actions; // ";"-separated: "type:<text>", "key:<name>", "pick:<combo>=<i>"
+    QString button = "cmdOK";
+    int answer;
+    QByteArray written;
+    QString outcome = "running"; // "running", "ended", "stays open"
+};
+
+struct FrmTranslateRow {
+    const char* name;
+    bool byFrame = false;
+    bool diskFull = false;
+};
+
+struct FrmTranslateRefusesFileRow {
+    const char* name;
+    QByteArray bytes;
+};
+
 class TestSettingsWindows : public QObject {
     Q_OBJECT
 
@@ -126,64 +150,33 @@ private slots:
     // then the answer to DataFormatSet.
     void frmScale_data()
     {
-        QTest::addColumn<QByteArray>("held");
-        QTest::addColumn<QString>("codePage");
-        QTest::addColumn<QString>("shownUnit");
-        QTest::addColumn<QString>("actions"); // ";"-separated: "type:<text>", "key:<name>", "pick:<combo>=<i>"
-        QTest::addColumn<QString>("button");
-        QTest::addColumn<int>("answer");
-        QTest::addColumn<QByteArray>("written");
-        QTest::addColumn<QString>("outcome"); // "running", "ended", "stays open"
-
         const QByteArray own(" 0 \r\n 2 \r\n 0 \r\n 3 \r\n 5 \r\n 2 \r\nEUR\r\n 4 \r\n 0 \r\nVelcor Weighing\r\n");
         // clang-format off
-        QTest::newRow("held own text is the third item; OK and No keep it") << own << "windows-1252" << "RMB|$|EUR > EUR" << "" << "cmdOK" << int(ui::MsgNo) << own << "running";
-        QTest::newRow("an own text typed gives ten lines; No keeps the new values")
-            << Shipped << "windows-1252"
-            << "RMB|$ > RMB"
-            << "type:GBP;pick:combDateType=1;pick:combSYS_Country=37"
-            << "cmdOK" << int(ui::MsgNo)
-            << QByteArray(" 0 \r\n 2 \r\n 0 \r\n 3 \r\n 1 \r\n 2 \r\nGBP\r\n 37 \r\n 0 \r\nVelcor Weighing\r\n")
-            << "running";
-        QTest::newRow("\"$\" typed writes code 1") << Shipped << "windows-1252" << "RMB|$ > RMB" << "type:$" << "cmdOK" << int(ui::MsgNo) << QByteArray(" 0 \r\n 2 \r\n 0 \r\n 3 \r\n 0 \r\n 1 \r\n 0 \r\n 0 \r\nVelcor Weighing\r\n") << "running";
-        QTest::newRow("held values outside their lists are written back")
-            << QByteArray(" 2 \r\n 5 \r\n 2 \r\n 9 \r\n 9 \r\n 7 \r\n 38 \r\n 1 \r\nMy Shops\r\n") << "windows-1252"
-            << "RMB|$ > "
-            << ""
-            << "cmdOK" << int(ui::MsgNo)
-            << QByteArray(" 2 \r\n 5 \r\n 2 \r\n 9 \r\n 9 \r\n 7 \r\n 38 \r\n 1 \r\nMy Shops\r\n") << "running";
-        QTest::newRow("Cancel writes nothing") << Shipped << "windows-1252" << "RMB|$ > RMB" << "type:EUR;pick:combPPoint=0" << "cmdCancel" << int(ui::MsgNo) << Shipped << "running";
-        QTest::newRow("Backspace, Enter and a double-byte character are dropped; Delete and the arrows work")
-            << Shipped << "GBK"
-            << "RMB|$ > RMB"
-            << "key:End;key:Backspace;key:中;key:Return;key:Home;key:Delete"
-            << "cmdOK" << int(ui::MsgNo)
-            << QByteArray(" 0 \r\n 2 \r\n 0 \r\n 3 \r\n 0 \r\n 2 \r\nMB\r\n 0 \r\n 0 \r\nVelcor Weighing\r\n")
-            << "running";
-        QTest::newRow("OK, then Yes ends the program") << Shipped << "windows-1252" << "RMB|$ > RMB" << "pick:combPPointType=1" << "cmdOK" << int(ui::MsgYes) << QByteArray(" 0 \r\n 2 \r\n 1 \r\n 3 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\nVelcor Weighing\r\n") << "ended";
-        QTest::newRow("a failed write changes nothing and asks nothing") << Shipped << "windows-1252" << "RMB|$ > RMB" << "type:EUR;limit" << "cmdOK" << int(ui::MsgYes) << Shipped << "stays open";
+        test::addDataRows<FrmScaleRow>({
+            {.name = "held own text is the third item; OK and No keep it", .held = own, .shownUnit = "RMB|$|EUR > EUR", .actions = "", .answer = int(ui::MsgNo), .written = own},
+            {.name = "an own text typed gives ten lines; No keeps the new values", .held = Shipped, .actions = "type:GBP;pick:combDateType=1;pick:combSYS_Country=37", .answer = int(ui::MsgNo), .written = QByteArray(" 0 \r\n 2 \r\n 0 \r\n 3 \r\n 1 \r\n 2 \r\nGBP\r\n 37 \r\n 0 \r\nVelcor Weighing\r\n")},
+            {.name = "\"$\" typed writes code 1", .held = Shipped, .actions = "type:$", .answer = int(ui::MsgNo), .written = QByteArray(" 0 \r\n 2 \r\n 0 \r\n 3 \r\n 0 \r\n 1 \r\n 0 \r\n 0 \r\nVelcor Weighing\r\n")},
+            {.name = "held values outside their lists are written back", .held = QByteArray(" 2 \r\n 5 \r\n 2 \r\n 9 \r\n 9 \r\n 7 \r\n 38 \r\n 1 \r\nMy Shops\r\n"), .shownUnit = "RMB|$ > ", .actions = "", .answer = int(ui::MsgNo), .written = QByteArray(" 2 \r\n 5 \r\n 2 \r\n 9 \r\n 9 \r\n 7 \r\n 38 \r\n 1 \r\nMy Shops\r\n")},
+            {.name = "Cancel writes nothing", .held = Shipped, .actions = "type:EUR;pick:combPPoint=0", .button = "cmdCancel", .answer = int(ui::MsgNo), .written = Shipped},
+            {.name = "Backspace, Enter and a double-byte character are dropped; Delete and the arrows work", .held = Shipped, .codePage = "GBK", .actions = "key:End;key:Backspace;key:中;key:Return;key:Home;key:Delete", .answer = int(ui::MsgNo), .written = QByteArray(" 0 \r\n 2 \r\n 0 \r\n 3 \r\n 0 \r\n 2 \r\nMB\r\n 0 \r\n 0 \r\nVelcor Weighing\r\n")},
+            {.name = "OK, then Yes ends the program", .held = Shipped, .actions = "pick:combPPointType=1", .answer = int(ui::MsgYes), .written = QByteArray(" 0 \r\n 2 \r\n 1 \r\n 3 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\nVelcor Weighing\r\n"), .outcome = "ended"},
+            {.name = "a failed write changes nothing and asks nothing", .held = Shipped, .actions = "type:EUR;limit", .answer = int(ui::MsgYes), .written = Shipped, .outcome = "stays open"},
+        });
         // clang-format on
     }
 
     void frmScale()
     {
-        QFETCH(QByteArray, held);
-        QFETCH(QString, codePage);
-        QFETCH(QString, shownUnit);
-        QFETCH(QString, actions);
-        QFETCH(QString, button);
-        QFETCH(int, answer);
-        QFETCH(QByteArray, written);
-        QFETCH(QString, outcome);
+        QFETCH(FrmScaleRow, row);
 
         const QString settings = m_folder->file(QLatin1String(paths::SettingsFile));
-        QVERIFY(test::writeFile(settings, held));
+        QVERIFY(test::writeFile(settings, row.held));
         // A first start on an empty database in one-store mode asks for the first store: the operator takes it.
         test::WindowAnswer firstStore(QStringLiteral("frmProperties"),
                                       [](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click(); });
         QCOMPARE(app::Main(), app::StartOutcome::Running);
-        text::setAnsiCodePage(codePage);
-        m_answer = answer;
+        text::setAnsiCodePage(row.codePage);
+        m_answer = row.answer;
         const SettingsRecord before = gSettings();
 
         bool limited = false;
@@ -192,7 +185,7 @@ private slots:
         operatorAnswer.emplace(QStringLiteral("frmScale"), [&](QWidget* dialog) {
             auto* unit = dialog->findChild<QComboBox*>(QStringLiteral("combPriceUnit"));
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Data Format"));
-            QCOMPARE(shown(unit), shownUnit);
+            QCOMPARE(shown(unit), row.shownUnit);
             QCOMPARE(dialog->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->text(), QStringLiteral("Cancel"));
             QVERIFY(test::paintsWhole(dialog));
             // Keys go where the operator's go: to the widget with the focus once the box is clicked.
@@ -205,7 +198,7 @@ private slots:
                                                 {"Backspace", Qt::Key_Backspace},
                                                 {"Delete", Qt::Key_Delete},
                                                 {"Return", Qt::Key_Return}};
-            for (const QString& action : actions.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            for (const QString& action : row.actions.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
                 const QString arg = action.section(QLatin1Char(':'), 1);
                 if (action.startsWith(QLatin1String("type:"))) {
                     unit->lineEdit()->selectAll();
@@ -224,27 +217,28 @@ private slots:
             }
             if (limited) {
                 FileSizeLimit full(8);
-                dialog->findChild<QPushButton*>(button)->click();
+                dialog->findChild<QPushButton*>(row.button)->click();
             } else {
-                dialog->findChild<QPushButton*>(button)->click();
+                dialog->findChild<QPushButton*>(row.button)->click();
             }
             openAfterOK = dialog->isVisible();
         });
         const int result = ui::showModal<::quorvane::frmScale>();
         QCOMPARE(operatorAnswer->count(), 1);
         operatorAnswer.reset();
-        QCOMPARE(test::readFile(settings), written);
-        QCOMPARE(openAfterOK, outcome == QLatin1String("stays open"));
-        QCOMPARE(result, int(button == QLatin1String("cmdOK") && !openAfterOK ? QDialog::Accepted : QDialog::Rejected));
+        QCOMPARE(test::readFile(settings), row.written);
+        QCOMPARE(openAfterOK, row.outcome == QLatin1String("stays open"));
+        QCOMPARE(result,
+                 int(row.button == QLatin1String("cmdOK") && !openAfterOK ? QDialog::Accepted : QDialog::Rejected));
 
         QStringList expectedMessages;
-        if (outcome == QLatin1String("stays open"))
+        if (row.outcome == QLatin1String("stays open"))
             expectedMessages << QStringLiteral("fileWriteErr");
-        else if (button == QLatin1String("cmdOK"))
+        else if (row.button == QLatin1String("cmdOK"))
             expectedMessages << QStringLiteral("DataFormatSet");
         QCOMPARE(m_messages, expectedMessages);
 
-        if (outcome == QLatin1String("ended")) {
+        if (row.outcome == QLatin1String("ended")) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCOMPARE(app::exitCode(), std::optional<int>(0));
             QVERIFY(!frmMain::isLoaded());
@@ -258,7 +252,7 @@ private slots:
         SettingsRecord next;
         QVERIFY(readSettingsFile(settings, &next));
         const SettingsRecord& now = gSettings();
-        const SettingsRecord& expected = written == held ? before : next;
+        const SettingsRecord& expected = row.written == row.held ? before : next;
         QCOMPARE(now.gPricePoint, expected.gPricePoint);
         QCOMPARE(now.gDateType, expected.gDateType);
         QCOMPARE(now.gSysCountry, expected.gSysCountry);
@@ -295,17 +289,16 @@ private slots:
     // moving on, or by its frame while the box still has the edit; a write that fails says so and keeps the file.
     void frmTranslate_data()
     {
-        QTest::addColumn<bool>("byFrame");
-        QTest::addColumn<bool>("diskFull");
-        QTest::newRow("moved on, closed by cmdClose") << false << false;
-        QTest::newRow("closed by its frame while editing") << true << false;
-        QTest::newRow("the write fails: the message, the old file kept") << false << true;
+        test::addDataRows<FrmTranslateRow>({
+            {.name = "moved on, closed by cmdClose"},
+            {.name = "closed by its frame while editing", .byFrame = true},
+            {.name = "the write fails: the message, the old file kept", .diskFull = true},
+        });
     }
 
     void frmTranslate()
     {
-        QFETCH(bool, byFrame);
-        QFETCH(bool, diskFull);
+        QFETCH(FrmTranslateRow, row);
         test::loadTexts();
         QStringList lines = fourteenLines();
         QVERIFY(test::writeFile(languagePath(), crlf(lines)));
@@ -342,16 +335,16 @@ private slots:
         QTest::keyClicks(box, QStringLiteral("X=Y"));
         QVERIFY(test::paintsWhole(w));
 
-        if (!byFrame) {
+        if (!row.byFrame) {
             clickRow(original, 0);
             QCOMPARE(translate->item(1)->text(), QStringLiteral("X=Y"));
             QCOMPARE(box->text(), QStringLiteral("Alpha"));
         }
         {
             std::optional<FileSizeLimit> full;
-            if (diskFull)
+            if (row.diskFull)
                 full.emplace(8);
-            if (byFrame)
+            if (row.byFrame)
                 w->close();
             else
                 QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdClose")), Qt::LeftButton);
@@ -360,10 +353,10 @@ private slots:
         QVERIFY(!ui::windows().tool<::quorvane::frmTranslate>());
         QVERIFY(main.isVisible());
         // Line 3 pairs with line 13: only that body changes, split at its first "=".
-        if (!diskFull)
+        if (!row.diskFull)
             lines[13] = QStringLiteral("b=X=Y");
         QCOMPARE(test::readFile(languagePath()), crlf(lines));
-        QCOMPARE(m_messages, diskFull ? QStringList{QStringLiteral("fileWriteErr")} : QStringList());
+        QCOMPARE(m_messages, row.diskFull ? QStringList{QStringLiteral("fileWriteErr")} : QStringList());
     }
 
     // The shipped file comes back byte for byte; after an edit it keeps the layout the program reads.
@@ -412,28 +405,29 @@ private slots:
     // A file the editor cannot pair safely: one message, nothing listed, the file not rewritten.
     void frmTranslateRefusesFile_data()
     {
-        QTest::addColumn<QByteArray>("bytes");
         QStringList shifted = fourteenLines();
         shifted.removeAt(12);
         shifted.insert(13, QStringLiteral("c=Gamma"));
-        QTest::newRow("blocks not parallel") << crlf(shifted);
         QStringList long3002;
         for (int i = 0; i < 3002; ++i)
             long3002 << QStringLiteral("k%1=v").arg(i % 1000);
-        QTest::newRow("3002 lines") << crlf(long3002);
+        test::addDataRows<FrmTranslateRefusesFileRow>({
+            {.name = "blocks not parallel", .bytes = crlf(shifted)},
+            {.name = "3002 lines", .bytes = crlf(long3002)},
+        });
     }
 
     void frmTranslateRefusesFile()
     {
-        QFETCH(QByteArray, bytes);
+        QFETCH(FrmTranslateRefusesFileRow, row);
         test::loadTexts();
-        QVERIFY(test::writeFile(languagePath(), bytes));
+        QVERIFY(test::writeFile(languagePath(), row.bytes));
         auto* w = ui::windows().openTool<::quorvane::frmTranslate>(QStringLiteral("Translate"));
         QCOMPARE(m_messages, QStringList{QStringLiteral("translateFileInvalid")});
         QCOMPARE(w->findChild<QListWidget*>(QStringLiteral("lstOriginal"))->count(), 0);
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCOMPARE(test::readFile(languagePath()), bytes);
+        QCOMPARE(test::readFile(languagePath()), row.bytes);
         QCOMPARE(m_messages.size(), 1);
     }
 

@@ -49,7 +49,7 @@ QStringList parallelLines(int n)
 
 } // namespace
 
-class TstTranslation : public QObject {
+class TestTranslation : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
@@ -181,5 +181,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstTranslation)
+QTEST_GUILESS_MAIN(TestTranslation)
 #include "tst_translation.moc"

@@ -28,7 +28,7 @@ void resetLayerAbove()
 }
 } // namespace
 
-class TstProgramState : public QObject {
+class TestProgramState : public QObject {
     Q_OBJECT
 
 private slots:
@@ -113,5 +113,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstProgramState)
+QTEST_GUILESS_MAIN(TestProgramState)
 #include "tst_programstate.moc"

@@ -1,3 +1,4 @@
+#include "support/DataRows.h"
 #include "support/TestSupport.h"
 
 #include "platform/text/Ansi.h"
@@ -10,7 +11,15 @@
 
 using namespace quorvane;
 
-class TstTwoLevelReader : public QObject {
+struct CollectionsRow {
+    const char* name;
+    QString file;
+    QString group = "G";
+    QString section = "S";
+    QString expected;
+};
+
+class TestTwoLevelReader : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
@@ -33,76 +42,36 @@ class TstTwoLevelReader : public QObject {
 private slots:
     void collections_data()
     {
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<QString>("group");
-        QTest::addColumn<QString>("section");
-        QTest::addColumn<QString>("expected");
-
         const QString two = QStringLiteral("<Standard>\r\n[S]\r\nk=en\r\n\r\n<Chinese>\r\n[S]\r\nk=cn\r\n");
-        QTest::newRow("group in another case") << two << "chinese"
-                                               << "S"
-                                               << "k=cn";
-        QTest::newRow("group line with blanks") << QStringLiteral("   <Chinese>   \r\n[S]\r\nk=cn\r\n") << "Chinese"
-                                                << "S"
-                                                << "k=cn";
-        QTest::newRow("section line with blanks, other case") << QStringLiteral("<G>\r\n  [sEcT]  \r\nk=v\r\n") << "G"
-                                                              << "Sect"
-                                                              << "k=v";
-        QTest::newRow("blanks around the equals sign")
-            << QStringLiteral("<G>\r\n[S]\r\n  key  =  some value  \r\n") << "G"
-            << "S"
-            << "key=some value";
-        QTest::newRow("nothing after the equals sign") << QStringLiteral("<G>\r\n[S]\r\nk=\r\n") << "G"
-                                                       << "S"
-                                                       << "k=";
-        QTest::newRow("two equals signs") << QStringLiteral("<G>\r\n[S]\r\nk=a=b\r\n") << "G"
-                                          << "S"
-                                          << "k=a=b";
-        QTest::newRow("next section without empty line joins")
-            << QStringLiteral("<G>\r\n[A]\r\na=1\r\n[B]\r\nb=2\r\n\r\n[C]\r\nc=3\r\n") << "G"
-            << "A"
-            << "a=1|b=2";
-        QTest::newRow("line of blanks does not end the section")
-            << QStringLiteral("<G>\r\n[S]\r\na=1\r\n   \r\nb=2\r\n\r\nc=3\r\n") << "G"
-            << "S"
-            << "a=1|b=2";
-        QTest::newRow("section of a later group is taken")
-            << QStringLiteral("<G>\r\n[X]\r\nx=1\r\n\r\n<H>\r\n[S]\r\ns=2\r\n") << "G"
-            << "S"
-            << "s=2";
-        QTest::newRow("missing group") << two << "Other"
-                                       << "S"
-                                       << "";
-        QTest::newRow("missing section") << two << "Standard"
-                                         << "T"
-                                         << "";
-        QTest::newRow("remark lines carry nothing") << QStringLiteral("<G>\r\n[S]\r\n; remark\r\nk=v\r\n") << "G"
-                                                    << "S"
-                                                    << "k=v";
-        QTest::newRow("duplicate key keeps the first") << QStringLiteral("<G>\r\n[S]\r\nk=1\r\nK=2\r\nz=3\r\n") << "G"
-                                                       << "S"
-                                                       << "k=1|z=3";
-        QTest::newRow("empty key is passed over") << QStringLiteral("<G>\r\n[S]\r\n=1\r\nz=3\r\n") << "G"
-                                                  << "S"
-                                                  << "z=3";
-        QTest::newRow("LF line ends") << QStringLiteral("<G>\n[S]\nk=v\n\nz=9\n") << "G"
-                                      << "S"
-                                      << "k=v";
-        QTest::newRow("Chinese text in GB18030")
-            << QStringLiteral("<Chinese>\r\n[S]\r\nk=\u4E2D\u6587\r\n") << "Chinese"
-            << "S" << QStringLiteral("k=\u4E2D\u6587");
+        // clang-format off
+        test::addDataRows<CollectionsRow>({
+            {.name = "group in another case", .file = two, .group = "chinese", .expected = "k=cn"},
+            {.name = "group line with blanks", .file = QStringLiteral("   <Chinese>   \r\n[S]\r\nk=cn\r\n"), .group = "Chinese", .expected = "k=cn"},
+            {.name = "section line with blanks, other case", .file = QStringLiteral("<G>\r\n  [sEcT]  \r\nk=v\r\n"), .section = "Sect", .expected = "k=v"},
+            {.name = "blanks around the equals sign", .file = QStringLiteral("<G>\r\n[S]\r\n  key  =  some value  \r\n"), .expected = "key=some value"},
+            {.name = "nothing after the equals sign", .file = QStringLiteral("<G>\r\n[S]\r\nk=\r\n"), .expected = "k="},
+            {.name = "two equals signs", .file = QStringLiteral("<G>\r\n[S]\r\nk=a=b\r\n"), .expected = "k=a=b"},
+            {.name = "next section without empty line joins", .file = QStringLiteral("<G>\r\n[A]\r\na=1\r\n[B]\r\nb=2\r\n\r\n[C]\r\nc=3\r\n"), .section = "A", .expected = "a=1|b=2"},
+            {.name = "line of blanks does not end the section", .file = QStringLiteral("<G>\r\n[S]\r\na=1\r\n   \r\nb=2\r\n\r\nc=3\r\n"), .expected = "a=1|b=2"},
+            {.name = "section of a later group is taken", .file = QStringLiteral("<G>\r\n[X]\r\nx=1\r\n\r\n<H>\r\n[S]\r\ns=2\r\n"), .expected = "s=2"},
+            {.name = "missing group", .file = two, .group = "Other", .expected = ""},
+            {.name = "missing section", .file = two, .group = "Standard", .section = "T", .expected = ""},
+            {.name = "remark lines carry nothing", .file = QStringLiteral("<G>\r\n[S]\r\n; remark\r\nk=v\r\n"), .expected = "k=v"},
+            {.name = "duplicate key keeps the first", .file = QStringLiteral("<G>\r\n[S]\r\nk=1\r\nK=2\r\nz=3\r\n"), .expected = "k=1|z=3"},
+            {.name = "empty key is passed over", .file = QStringLiteral("<G>\r\n[S]\r\n=1\r\nz=3\r\n"), .expected = "z=3"},
+            {.name = "LF line ends", .file = QStringLiteral("<G>\n[S]\nk=v\n\nz=9\n"), .expected = "k=v"},
+            {.name = "Chinese text in GB18030", .file = QStringLiteral("<Chinese>\r\n[S]\r\nk=\u4E2D\u6587\r\n"), .group = "Chinese", .expected = QStringLiteral("k=\u4E2D\u6587")},
+        });
+        // clang-format on
     }
 
     void collections()
     {
-        QFETCH(QString, file);
-        QFETCH(QString, group);
-        QFETCH(QString, section);
-        QFETCH(QString, expected);
+        QFETCH(CollectionsRow, row);
         LangCollection c;
         c.add(QStringLiteral("stale"), QStringLiteral("entry"));
-        LoadSectionToCollection(writeFile(file), group, section, c);
-        QCOMPARE(entries(c), expected);
+        LoadSectionToCollection(writeFile(row.file), row.group, row.section, c);
+        QCOMPARE(entries(c), row.expected);
         QVERIFY(!QFileInfo::exists(QDir(m_dir.path()).filePath(QStringLiteral("$_Chartemp.txx"))));
     }
 
@@ -147,5 +116,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstTwoLevelReader)
+QTEST_GUILESS_MAIN(TestTwoLevelReader)
 #include "tst_twolevelreader.moc"

@@ -46,6 +46,19 @@ QTableWidget* gridRow(const QWidget* window, const QString& name, int* row)
     return qobject_cast<QTableWidget*>(control(window, m.captured(1)));
 }
 
+// Keys as the operator types them; a character outside Latin-1 as the one key event an input method gives.
+void typeKeys(QWidget* w, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() <= 0xFF) {
+            QTest::keyClick(w, char(c.unicode()));
+            continue;
+        }
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(w, &press);
+    }
+}
+
 QString valueOf(const QWidget* window, const QString& name)
 {
     int row = 0;
@@ -96,7 +109,7 @@ void runSteps(QWidget* window, const QString& steps)
         } else if (verb == QLatin1String("close")) {
             window->close();
         } else if (verb == QLatin1String("type")) {
-            QTest::keyClicks(window->focusWidget(), arg);
+            typeKeys(window->focusWidget(), arg);
         } else if (verb == QLatin1String("paste")) {
             qobject_cast<QLineEdit*>(window->focusWidget())->insert(arg);
         } else if (verb == QLatin1String("clear")) {
@@ -119,6 +132,11 @@ void runSteps(QWidget* window, const QString& steps)
             const QPoint entry(rect.left() + 8, rect.center().y()); // near the left: the view may outgrow its popup
             QTest::mouseMove(popup->viewport(), entry); // the popup takes no click at once unless the mouse moved
             QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, entry);
+        } else if (verb == QLatin1String("press")) {
+            const QKeyCombination key = QKeySequence::fromString(arg)[0];
+            QTest::keyClick(window->focusWidget(), key.key(), key.keyboardModifiers());
+        } else if (verb == QLatin1String("shows")) {
+            QCOMPARE(shownAs(window, arg), arg);
         } else if (verb == QLatin1String("fail")) {
             stepFailures().emplace_back(arg);
         } else if (QTableWidget* grid = gridRow(window, name, &row)) { // cell or esc

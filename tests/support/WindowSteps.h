@@ -14,7 +14,9 @@ QWidget* control(const QWidget* window, const QString& name);
 // Drives a window as the operator does, by objectName. Steps, "|"-separated:
 //   set:name=value   through the control's setter: a list's position, a box's text
 //   focus:name       the focus moves to the control; leave: it moves on to cmdClose; close: the window closes
-//   type:keys        typed into the box with the focus; paste:text pasted there; clear: that box emptied
+//   type:keys        typed into the box with the focus, any script; paste:text pasted there; clear: that box emptied
+//   press:key        a key (QKeySequence's text: "Esc", "Return") pressed in the control with the focus
+//   shows:name=value the control shows the value, as shownAs() writes it; else the test fails
 //   click:name       a mouse click on the control; click:grid(r,c) on the cell of grid row r, column c
 //   choose:name=p    a mouse click on the list, then on its popup's entry at position p
 //   cell:grid(r)=text  the text cell of grid row r opened by a click, its text replaced, then Enter; esc:... Esc

@@ -60,7 +60,7 @@ const QString kBuilt = k257 + ',' + k258 + QStringLiteral(",259:");
 
 } // namespace
 
-class tst_FrmDownLoad : public QObject {
+class TestFrmDownLoad : public QObject {
     Q_OBJECT
 
     std::unique_ptr<test::TransferFolder> m_folder;
@@ -242,5 +242,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_FrmDownLoad)
+QTEST_MAIN(TestFrmDownLoad)
 #include "tst_frmdownload.moc"

@@ -40,7 +40,7 @@ namespace quorvane::ui {
 // Rectangles are twips (15 to the pixel), relative to the parent's inside: the window's client area, a frame,
 // or a tab page. A control array is written as its elements, "meditMemDisc(1)" to "meditMemDisc(4)": each
 // element is a widget of that objectName, and a ControlArray member holds them by the same indexes. Every
-// table is listed in tests/settings/tst_LanguageFiles.cpp, which checks its caption keys in all three languages.
+// table is listed in tests/settings/tst_languagefiles.cpp, which checks its caption keys in all three languages.
 
 // The classic controls and the widget each becomes.
 enum class Kind {

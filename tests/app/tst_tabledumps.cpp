@@ -304,8 +304,8 @@ private slots:
         QVERIFY(writeFile(folder + QStringLiteral("/temppresetkey.txt"), keys));
         QVERIFY(writeFile(folder + QStringLiteral("/temppesetkeykvb.txt"), records));
         QVERIFY(writeFile(folder + QStringLiteral("/temptaxratefile.txt"), " 1 \r\nVAT\r\n 99999 \r\n 0 \r\n"));
-        QVERIFY(
-            writeFile(folder + QStringLiteral("/temptaxratefilekvb.txt"), records::KvbTaxRecord(1, "VAT", 1600, 0)));
+        QVERIFY(writeFile(folder + QStringLiteral("/temptaxratefilekvb.txt"),
+                          records::KvbOtherRecord("KVB_A8", {{"Code", 1}, {"Name", "VAT"}, {"Rate", 1600}})));
         QString error;
         QList<TextDumpDamage> damages;
         QStringList messages;
@@ -322,7 +322,8 @@ private slots:
             return all;
         };
         QCOMPARE(recordsOf("KVB_41"), (QList<QByteArray>{records.mid(11, 11), records.mid(22)}));
-        QCOMPARE(recordsOf("KVB_A8"), QList<QByteArray>{records::KvbTaxRecord(1, "VAT", 0, 0)});
+        QCOMPARE(recordsOf("KVB_A8"),
+                 QList<QByteArray>{records::KvbOtherRecord("KVB_A8", {{"Code", 1}, {"Name", "VAT"}})});
     }
 
     void chineseCodePage()
@@ -387,4 +388,4 @@ private slots:
 };
 
 QTEST_MAIN(TestTableDumps)
-#include "tst_TableDumps.moc"
+#include "tst_tabledumps.moc"

@@ -311,4 +311,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestLanguageFiles)
-#include "tst_LanguageFiles.moc"
+#include "tst_languagefiles.moc"

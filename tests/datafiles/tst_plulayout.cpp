@@ -1,4 +1,3 @@
-#include "support/ChildProcess.h"
 #include "support/CodecTestDb.h"
 #include "support/DataRows.h"
 #include "support/FieldValues.h"
@@ -10,6 +9,7 @@
 #include "records/PackedBcd.h"
 #include "records/PluLayout.h"
 #include "records/PluRecord.h"
+#include "state/SharedData.h"
 
 #include <QtTest>
 
@@ -119,12 +119,19 @@ QByteArray lineWith(const QString& columns)
     return pieces.join(',');
 }
 
-// A table fault and the start of the message the check stops on.
+// The check of the table as a change leaves it, its first `count` rows.
+consteval PluLayoutCheck checkAfter(void (*change)(std::span<PluPart> parts), int count = kPluPartCount)
+{
+    std::array<PluPart, kPluPartCount> parts = std::to_array(kPluParts);
+    change(parts);
+    return checkPluLayout(std::span(parts).first(count));
+}
+
+// A table fault, the row, field and fault the check finds.
 struct FaultRow {
     const char* name;
-    void (*change)(std::span<PluPart> parts);
-    const char* stops;
-    int count = kPluPartCount;
+    PluLayoutCheck check;
+    PluLayoutCheck stops;
 };
 
 } // namespace
@@ -182,33 +189,46 @@ private slots:
 
         // Values whose flags are off travel in neither.
         for (const PluPart& part : kPluParts)
-            plu.setNumber(part.flag, 0);
+            plu.setNumber(part.flag(), 0);
         QCOMPARE(encodePluRecord(plu, false).size(), kPluFixedSize);
         QCOMPARE(datafiles::PluDataLine(plu, {}), kDefaultLine);
+    }
+
+    // The catalogue holds the fields of both PLU tables in their order, with their types in the schema.
+    void catalogueAsTheSchema()
+    {
+        for (const char* table : {"KVB_25", "RC_25"}) {
+            const QList<db::FieldInfo> fields = gDBConnection.fields(QLatin1String(table));
+            QCOMPARE(fields.size(), plu::Count);
+            for (const plu::FieldEntry& e : plu::kCatalogue)
+                QCOMPARE(fields[e.field].name + '/' + QString::number(fields[e.field].typeCode),
+                         e.name + QStringLiteral("/%1").arg(int(e.type)));
+        }
     }
 
     void tableFaults_data()
     {
         // clang-format off
+        using enum PluLayoutFault;
         test::addDataRows<FaultRow>({
-            {.name = "the table as it is", .change = [](std::span<PluPart>) {}, .stops = ""},
-            {.name = "a width its wire has not", .change = [](std::span<PluPart> t) { t[2].width = 5; }, .stops = "PLU layout row 3 (PLU_Tare): its width"},
-            {.name = "a flag's rows apart", .change = [](std::span<PluPart> t) { std::swap(t[25], t[27]); }, .stops = "PLU layout row 27 (PLU_MemDisc4): its flag"},
-            {.name = "a text sharing its flag", .change = [](std::span<PluPart> t) { t[22].flag = plu::Stat2_Commodity; }, .stops = "PLU layout row 22 (PLU_Commodity): its flag carries"},
-            {.name = "columns out of order", .change = [](std::span<PluPart> t) { t[3].column = 10; }, .stops = "PLU layout row 4 (PLU_CoupledPLUNo): its data-file column"},
-            {.name = "a form its wire has not", .change = [](std::span<PluPart> t) { t[21].form = PluColumn::Number; }, .stops = "PLU layout row 22 (PLU_Commodity): its data-file form"},
-            {.name = "a flag without a row", .change = [](std::span<PluPart>) {}, .stops = "PLU layout: no row carries Stat2_RSData", .count = kPluPartCount - 1},
+            {.name = "the table as it is", .check = checkAfter([](std::span<PluPart>) {}), .stops = {0, plu::Count, None}},
+            {.name = "a width its wire has not", .check = checkAfter([](std::span<PluPart> t) { t[2].width = 5; }), .stops = {3, plu::PLU_Tare, WidthNotItsWire}},
+            {.name = "a flag's rows apart", .check = checkAfter([](std::span<PluPart> t) { std::swap(t[25], t[27]); }), .stops = {27, plu::PLU_MemDisc4, FlagRowsApart}},
+            {.name = "a text sharing its flag", .check = checkAfter([](std::span<PluPart> t) { t[23] = {plu::PLU_MemDisc1, 0, PluWire::TextBlock, 0, PluColumn::Text, 40, 40}; }), .stops = {24, plu::PLU_MemDisc1, FlagCarriesMore}},
+            {.name = "columns out of order", .check = checkAfter([](std::span<PluPart> t) { t[3].column = 10; }), .stops = {4, plu::PLU_CoupledPLUNo, ColumnBefore}},
+            {.name = "a form its wire has not", .check = checkAfter([](std::span<PluPart> t) { t[21].form = PluColumn::Number; }), .stops = {22, plu::PLU_Commodity, FormNotItsWire}},
+            {.name = "a field with no flag", .check = checkAfter([](std::span<PluPart> t) { t[1].field = plu::PLU_UPrice; }), .stops = {2, plu::PLU_UPrice, NoOptionalField}},
+            {.name = "a flag without a row", .check = checkAfter([](std::span<PluPart>) {}, kPluPartCount - 1), .stops = {0, plu::Stat2_RSData, FlagWithoutRow}},
+            {.name = "a flagged field without a row", .check = checkAfter([](std::span<PluPart> t) { std::copy(t.begin() + 27, t.end(), t.begin() + 26); }, kPluPartCount - 1), .stops = {0, plu::PLU_MemDisc4, FieldWithoutRow}},
         });
         // clang-format on
     }
     void tableFaults()
     {
         QFETCH(FaultRow, row);
-        std::array<PluPart, kPluPartCount> parts;
-        std::copy(std::begin(kPluParts), std::end(kPluParts), parts.begin());
-        row.change(parts);
-        const auto message = test::fatalMessage([&] { checkPluLayout(std::span(parts).first(row.count)); });
-        QCOMPARE(message.value_or("no stop").left(qstrlen(row.stops)), QString(row.stops));
+        QCOMPARE(row.check.row, row.stops.row);
+        QCOMPARE(row.check.field, row.stops.field);
+        QCOMPARE(row.check.fault, row.stops.fault);
     }
 };
 

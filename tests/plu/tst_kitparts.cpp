@@ -4,6 +4,7 @@
 
 #include "PluFixture.h"
 #include "support/ChildProcess.h"
+#include "support/DataRows.h"
 #include "support/WindowSteps.h"
 
 #include "platform/ui/CellEdit.h"
@@ -89,14 +90,26 @@ QList<ui::Control> testPanelRows()
 
 // A window taking the panel's rows: "*" all of them, else those named; then the window's own box.
 struct PanelCase {
+    const char* name;
     QStringList take{"*"};
     QString bound{};     // the panel's pointers that are set
     QString stops{};     // the start of what creating the window stops with
     bool placed = false; // the taken rows placed on the window's own frame fraOwn, moved by (60, 240)
 };
 
+// A stored value and its shown value by a kind, with the window's display rule.
+struct KindRow {
+    const char* name;
+    fields::Kind kind;
+    int decimals = 0;
+    QVariant stored;
+    QVariant shown;
+    fields::ZeroShown zero = fields::ZeroShown::Short;
+};
+
 struct CellRow {
-    const char* name; // the editor's
+    const char* name;
+    const char* editor; // its objectName
     int bytes = 0;
     QStringList list{};
     QString typed;            // into the box; a list's row: the steps runSteps() takes
@@ -108,6 +121,7 @@ struct CellRow {
 } // namespace
 
 Q_DECLARE_METATYPE(CellRow)
+Q_DECLARE_METATYPE(KindRow)
 Q_DECLARE_METATYPE(PanelCase)
 
 class tst_KitParts : public QObject {
@@ -143,21 +157,23 @@ private slots:
 
     void panels_data()
     {
-        QTest::addColumn<PanelCase>("c");
         // clang-format off
-        QTest::newRow("whole") << PanelCase{.bound = "txtA combB txtArr(1) txtArr(2)"};
-        QTest::newRow("in part") << PanelCase{.take = {"fraP", "txtA", "txtArr(2)", "lblC"}, .bound = "txtA txtArr(2)"};
-        QTest::newRow("array by name") << PanelCase{.take = {"fraP", "txtArr"}, .bound = "txtArr(1) txtArr(2)"};
-        QTest::newRow("no such row") << PanelCase{.take = {"fraP", "txtZ"}, .stops = "Control txtZ is taken from a panel that has no row"};
-        QTest::newRow("its frame not taken") << PanelCase{.take = {"txtA"}, .stops = "Control txtA sits on fraP, which no earlier row creates"};
-        QTest::newRow("none taken") << PanelCase{.take = {}, .stops = "Window frmHost of class QDialog holds no panel (anonymous namespace)::TestPanel"};
-        QTest::newRow("placed on the window's frame") << PanelCase{.take = {"fraP", "txtA"}, .bound = "txtA fraP on fraOwn at 60,240 txtA on fraP at 120,120", .placed = true};
+        test::addDataRows<PanelCase>({
+            {.name = "whole", .bound = "txtA combB txtArr(1) txtArr(2)"},
+            {.name = "in part", .take = {"fraP", "txtA", "txtArr(2)", "lblC"}, .bound = "txtA txtArr(2)"},
+            {.name = "array by name", .take = {"fraP", "txtArr"}, .bound = "txtArr(1) txtArr(2)"},
+            {.name = "no such row", .take = {"fraP", "txtZ"}, .stops = "Control txtZ is taken from a panel that has no row"},
+            {.name = "its frame not taken", .take = {"txtA"}, .stops = "Control txtA sits on fraP, which no earlier row creates"},
+            {.name = "none taken", .take = {}, .stops = "Window frmHost of class QDialog holds no panel (anonymous namespace)::TestPanel"},
+            {.name = "placed on the window's frame", .take = {"fraP", "txtA"}, .bound = "txtA fraP on fraOwn at 60,240 txtA on fraP at 120,120", .placed = true},
+        });
         // clang-format on
     }
     // Each row the window took is the panel's by its name, and its .to() member holds the same widget.
     void panels()
     {
-        QFETCH(PanelCase, c);
+        QFETCH(PanelCase, row);
+        const PanelCase& c = row;
         const ui::ControlTable table{
             .section = "frm_Kit",
             .size = {6000, 3000},
@@ -200,40 +216,33 @@ private slots:
 
     void fieldKinds_data()
     {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<int>("decimals");
-        QTest::addColumn<QVariant>("stored");
-        QTest::addColumn<QVariant>("shown");
-        QTest::addColumn<int>("zero"); // the window's display rule: the PLU editor's Short, the other files' Full
-        using K = fields::Kind;
-        const int S = int(fields::ZeroShown::Short), F = int(fields::ZeroShown::Full);
+        using enum fields::Kind;
+        constexpr auto Full = fields::ZeroShown::Full; // the other files' rule; the PLU editor's is the rows' default
         // clang-format off
-        QTest::newRow("whole") << int(K::Whole) << 0 << QVariant(42) << QVariant("42") << S;
-        QTest::newRow("amount, price decimals, comma") << int(K::Amount) << int(fields::PriceDecimals) << QVariant(12345) << QVariant("123,45") << S;
-        QTest::newRow("amount, weight decimals") << int(K::Amount) << int(fields::WeightDecimals) << QVariant(1500) << QVariant("1,500") << S;
-        QTest::newRow("date DDMMYY") << int(K::Date) << 0 << QVariant(311224) << QVariant(QDate(2024, 12, 31)) << F;
-        QTest::newRow("time HHMM") << int(K::Time) << 0 << QVariant(2359) << QVariant(QTime(23, 59)) << S;
-        QTest::newRow("time 0, PLU editor") << int(K::Time) << 0 << QVariant(0) << QVariant(QTime()) << S;
-        QTest::newRow("time 0, other files") << int(K::Time) << 0 << QVariant(0) << QVariant(QTime(0, 0)) << F;
-        QTest::newRow("day mask") << int(K::DayMask) << 0 << QVariant(65) << QVariant("1000001") << F;
-        QTest::newRow("day mask 0, PLU editor") << int(K::DayMask) << 0 << QVariant(0) << QVariant("0") << S;
-        QTest::newRow("day mask 0, other files") << int(K::DayMask) << 0 << QVariant(0) << QVariant("0000000") << F;
-        QTest::newRow("list position") << int(K::ListPosition) << 0 << QVariant(3) << QVariant(3) << S;
-        QTest::newRow("status bit") << int(K::StatusBit) << 0 << QVariant(1) << QVariant(true) << S;
-        QTest::newRow("check box, negated") << int(K::CheckBox) << 0 << QVariant(0) << QVariant(true) << S;
+        test::addDataRows<KindRow>({
+            {.name = "whole", .kind = Whole, .stored = 42, .shown = "42"},
+            {.name = "amount, price decimals, comma", .kind = Amount, .decimals = fields::PriceDecimals, .stored = 12345, .shown = "123,45"},
+            {.name = "amount, weight decimals", .kind = Amount, .decimals = fields::WeightDecimals, .stored = 1500, .shown = "1,500"},
+            {.name = "date DDMMYY", .kind = Date, .stored = 311224, .shown = QDate(2024, 12, 31), .zero = Full},
+            {.name = "time HHMM", .kind = Time, .stored = 2359, .shown = QTime(23, 59)},
+            {.name = "time 0, PLU editor", .kind = Time, .stored = 0, .shown = QTime()},
+            {.name = "time 0, other files", .kind = Time, .stored = 0, .shown = QTime(0, 0), .zero = Full},
+            {.name = "day mask", .kind = DayMask, .stored = 65, .shown = "1000001", .zero = Full},
+            {.name = "day mask 0, PLU editor", .kind = DayMask, .stored = 0, .shown = "0"},
+            {.name = "day mask 0, other files", .kind = DayMask, .stored = 0, .shown = "0000000", .zero = Full},
+            {.name = "list position", .kind = ListPosition, .stored = 3, .shown = 3},
+            {.name = "status bit", .kind = StatusBit, .stored = 1, .shown = true},
+            {.name = "negated status bit", .kind = NegatedBit, .stored = 0, .shown = true},
+        });
         // clang-format on
     }
     void fieldKinds()
     {
-        QFETCH(int, kind);
-        QFETCH(int, decimals);
-        QFETCH(QVariant, stored);
-        QFETCH(QVariant, shown);
-        QFETCH(int, zero);
+        QFETCH(KindRow, row);
         const fields::Format format{.decimalSign = ",", .priceDecimals = 2, .weightDecimals = 3};
-        const auto k = fields::Kind(kind);
-        QCOMPARE(fields::shownValue(k, decimals, stored, format, fields::ZeroShown(zero)), shown);
-        QCOMPARE(fields::storedValue(k, decimals, shown, fields::Write::Always, format), stored.toLongLong());
+        QCOMPARE(fields::shownValue(row.kind, row.decimals, row.stored, format, row.zero), row.shown);
+        QCOMPARE(fields::storedValue(row.kind, row.decimals, row.shown, fields::Write::Always, format),
+                 row.stored.toLongLong());
     }
 
     // Stored values that are no date or time show as none (the picker keeps what it shows);
@@ -241,7 +250,7 @@ private slots:
     void fieldKindEdges()
     {
         QVERIFY(!fields::dateOf(310205).isValid());
-        QVERIFY(!fields::timeOf(2460).isValid());
+        QVERIFY(!fields::timeOf(2460, fields::ZeroShown::Full).isValid());
         QCOMPARE(fields::storedValue(fields::Kind::Whole, 0, QString(), fields::Write::NotEmpty, {}), std::nullopt);
         QVERIFY_THROWS_EXCEPTION(fields::FieldError,
                                  fields::storedValue(fields::Kind::Whole, 0, "x1", fields::Write::Always, {}));
@@ -255,14 +264,15 @@ private slots:
 
     void cellEdit_data()
     {
-        QTest::addColumn<CellRow>("row");
         // clang-format off
-        QTest::newRow("Enter commits") << CellRow{.name = "enter", .typed = "new", .cell = "new"};
-        QTest::newRow("the byte limit cuts a paste") << CellRow{.name = "limit", .bytes = 4, .typed = "abcdef", .cell = "abcd"};
-        QTest::newRow("Esc restores") << CellRow{.name = "esc", .typed = "new", .key = Qt::Key_Escape, .next = "cancelled 1 0"};
-        QTest::newRow("leaving commits") << CellRow{.name = "leave", .typed = "new", .key = 0, .cell = "new", .next = "left 1 0"};
-        QTest::newRow("Tab leaves") << CellRow{.name = "tab", .typed = "new", .key = Qt::Key_Tab, .cell = "new", .next = "left 1 0"};
-        QTest::newRow("a list's popup is no leaving") << CellRow{.name = "list", .list = {"old", "new"}, .typed = "choose:list=1", .key = 0, .cell = "new", .next = "left 1 0"};
+        test::addDataRows<CellRow>({
+            {.name = "Enter commits", .editor = "enter", .typed = "new", .cell = "new"},
+            {.name = "the byte limit cuts a paste", .editor = "limit", .bytes = 4, .typed = "abcdef", .cell = "abcd"},
+            {.name = "Esc restores", .editor = "esc", .typed = "new", .key = Qt::Key_Escape, .next = "cancelled 1 0"},
+            {.name = "leaving commits", .editor = "leave", .typed = "new", .key = 0, .cell = "new", .next = "left 1 0"},
+            {.name = "Tab leaves", .editor = "tab", .typed = "new", .key = Qt::Key_Tab, .cell = "new", .next = "left 1 0"},
+            {.name = "a list's popup is no leaving", .editor = "list", .list = {"old", "new"}, .typed = "choose:list=1", .key = 0, .cell = "new", .next = "left 1 0"},
+        });
         // clang-format on
     }
     void cellEdit()
@@ -279,14 +289,14 @@ private slots:
             return [&next, what](int r, int c) { next = QStringLiteral("%1 %2 %3").arg(what).arg(r).arg(c); };
         };
         QWidget* editor = ui::editCell(grid, {1, 0},
-                                       {.name = row.name,
+                                       {.name = row.editor,
                                         .limit = ui::EditLimit().bytes(row.bytes),
                                         .list = row.list,
                                         .entered = say("entered"),
                                         .left = say("left"),
                                         .cancelled = say("cancelled")});
         QCOMPARE(ui::cellEditor(grid), editor);
-        QCOMPARE(editor->objectName(), row.name);
+        QCOMPARE(editor->objectName(), row.editor);
         if (!row.list.isEmpty()) {
             test::runSteps(&w, row.typed);
             QCOMPARE(ui::cellEditor(grid), editor);

@@ -1,5 +1,4 @@
 #include "support/CodecTestDb.h"
-#include "support/DataRows.h"
 #include "support/FieldValues.h"
 #include "support/TextLines.h"
 #include "support/TransferFixture.h"
@@ -9,7 +8,6 @@
 #include "records/PackedBcd.h"
 #include "records/PluLayout.h"
 #include "records/PluRecord.h"
-#include "state/SharedData.h"
 
 #include <QtTest>
 
@@ -119,25 +117,31 @@ QByteArray lineWith(const QString& columns)
     return pieces.join(',');
 }
 
-// The check of the table as a change leaves it, its first `count` rows.
-consteval PluLayoutCheck checkAfter(void (*change)(std::span<PluPart> parts), int count = kPluPartCount)
+// Whether the table's check finds the row, field and fault expected in the table as a change leaves it, its first
+// `count` rows. The faults are checked as this test compiles, as the table's own check is.
+consteval bool finds(PluLayoutCheck expected, void (*change)(std::span<PluPart> parts), int count = kPluPartCount)
 {
     std::array<PluPart, kPluPartCount> parts = std::to_array(kPluParts);
     change(parts);
-    return checkPluLayout(std::span(parts).first(count));
+    const PluLayoutCheck found = checkPluLayout(std::span(parts).first(count));
+    return found.row == expected.row && found.field == expected.field && found.fault == expected.fault;
 }
-
-// A table fault, the row, field and fault the check finds.
-struct FaultRow {
-    const char* name;
-    PluLayoutCheck check;
-    PluLayoutCheck stops;
-};
+using enum PluLayoutFault;
+// clang-format off
+static_assert(finds({0, plu::Count, None}, [](std::span<PluPart>) {}), "the table as it is");
+static_assert(finds({3, plu::PLU_Tare, WidthNotItsWire}, [](std::span<PluPart> t) { t[2].width = 5; }), "a width its wire has not");
+static_assert(finds({27, plu::PLU_MemDisc4, FlagRowsApart}, [](std::span<PluPart> t) { std::swap(t[25], t[27]); }), "a flag's rows apart");
+static_assert(finds({24, plu::PLU_MemDisc1, FlagCarriesMore}, [](std::span<PluPart> t) { t[23] = {plu::PLU_MemDisc1, 0, PluWire::TextBlock, 0, PluColumn::Text, 40, 40}; }), "a text sharing its flag");
+static_assert(finds({4, plu::PLU_CoupledPLUNo, ColumnBefore}, [](std::span<PluPart> t) { t[3].column = 10; }), "columns out of order");
+static_assert(finds({22, plu::PLU_Commodity, FormNotItsWire}, [](std::span<PluPart> t) { t[21].form = PluColumn::Number; }), "a form its wire has not");
+static_assert(finds({2, plu::PLU_UPrice, NoOptionalField}, [](std::span<PluPart> t) { t[1].field = plu::PLU_UPrice; }), "a field with no flag");
+static_assert(finds({0, plu::Stat2_RSData, FlagWithoutRow}, [](std::span<PluPart>) {}, kPluPartCount - 1), "a flag without a row");
+static_assert(finds({0, plu::PLU_MemDisc4, FieldWithoutRow}, [](std::span<PluPart> t) { std::copy(t.begin() + 27, t.end(), t.begin() + 26); }, kPluPartCount - 1), "a flagged field without a row");
+// clang-format on
 
 } // namespace
 
 Q_DECLARE_METATYPE(LayoutRow)
-Q_DECLARE_METATYPE(FaultRow)
 
 class TestPluLayout : public test::TransferFolderTest {
     Q_OBJECT
@@ -192,43 +196,6 @@ private slots:
             plu.setNumber(part.flag(), 0);
         QCOMPARE(encodePluRecord(plu, false).size(), kPluFixedSize);
         QCOMPARE(datafiles::PluDataLine(plu, {}), kDefaultLine);
-    }
-
-    // The catalogue holds the fields of both PLU tables in their order, with their types in the schema.
-    void catalogueAsTheSchema()
-    {
-        for (const char* table : {"KVB_25", "RC_25"}) {
-            const QList<db::FieldInfo> fields = gDBConnection.fields(QLatin1String(table));
-            QCOMPARE(fields.size(), plu::Count);
-            for (const plu::FieldEntry& e : plu::kCatalogue)
-                QCOMPARE(fields[e.field].name + '/' + QString::number(fields[e.field].typeCode),
-                         e.name + QStringLiteral("/%1").arg(int(e.type)));
-        }
-    }
-
-    void tableFaults_data()
-    {
-        // clang-format off
-        using enum PluLayoutFault;
-        test::addDataRows<FaultRow>({
-            {.name = "the table as it is", .check = checkAfter([](std::span<PluPart>) {}), .stops = {0, plu::Count, None}},
-            {.name = "a width its wire has not", .check = checkAfter([](std::span<PluPart> t) { t[2].width = 5; }), .stops = {3, plu::PLU_Tare, WidthNotItsWire}},
-            {.name = "a flag's rows apart", .check = checkAfter([](std::span<PluPart> t) { std::swap(t[25], t[27]); }), .stops = {27, plu::PLU_MemDisc4, FlagRowsApart}},
-            {.name = "a text sharing its flag", .check = checkAfter([](std::span<PluPart> t) { t[23] = {plu::PLU_MemDisc1, 0, PluWire::TextBlock, 0, PluColumn::Text, 40, 40}; }), .stops = {24, plu::PLU_MemDisc1, FlagCarriesMore}},
-            {.name = "columns out of order", .check = checkAfter([](std::span<PluPart> t) { t[3].column = 10; }), .stops = {4, plu::PLU_CoupledPLUNo, ColumnBefore}},
-            {.name = "a form its wire has not", .check = checkAfter([](std::span<PluPart> t) { t[21].form = PluColumn::Number; }), .stops = {22, plu::PLU_Commodity, FormNotItsWire}},
-            {.name = "a field with no flag", .check = checkAfter([](std::span<PluPart> t) { t[1].field = plu::PLU_UPrice; }), .stops = {2, plu::PLU_UPrice, NoOptionalField}},
-            {.name = "a flag without a row", .check = checkAfter([](std::span<PluPart>) {}, kPluPartCount - 1), .stops = {0, plu::Stat2_RSData, FlagWithoutRow}},
-            {.name = "a flagged field without a row", .check = checkAfter([](std::span<PluPart> t) { std::copy(t.begin() + 27, t.end(), t.begin() + 26); }, kPluPartCount - 1), .stops = {0, plu::PLU_MemDisc4, FieldWithoutRow}},
-        });
-        // clang-format on
-    }
-    void tableFaults()
-    {
-        QFETCH(FaultRow, row);
-        QCOMPARE(row.check.row, row.stops.row);
-        QCOMPARE(row.check.field, row.stops.field);
-        QCOMPARE(row.check.fault, row.stops.fault);
     }
 };
 

@@ -102,8 +102,7 @@ struct KindRow {
     const char* name;
     fields::Kind kind;
     int decimals = 0;
-    QVariant stored;
-    QVariant shown;
+    QVariant stored, shown;
     fields::ZeroShown zero = fields::ZeroShown::Short;
 };
 
@@ -173,7 +172,7 @@ private slots:
     void panels()
     {
         QFETCH(PanelCase, row);
-        const PanelCase& c = row;
+        const PanelCase& c = row; // `row` names the table rows below
         const ui::ControlTable table{
             .section = "frm_Kit",
             .size = {6000, 3000},

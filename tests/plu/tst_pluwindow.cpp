@@ -83,19 +83,15 @@ struct Visit {
     const char* stored = "NULL/0/0/0/0/100"; // item code, its flag, price may be changed, priority, negative, price
 };
 
-// A node's list: its kind, department or search and main group, then the grid's rows and what meditPLU, combMG and
-// meditDepartment show.
+// A node's list; then the grid's rows and what meditPLU, combMG and meditDepartment show.
 struct Listed {
     const char* name;
     int kind;
-    int deptOrSearch = 0;
-    int mg = 0;
-    QString rows;
-    QString shown;
+    int deptOrSearch = 0, mg = 0;
+    QString rows, shown;
 };
 
-// How the row is left, the answer to the save question, the number typed into meditPLU; then the row shown, the
-// prices and the messages; itemCode: of PLU 1, shown in edit mode on the inherit entry ("": display mode).
+// How the row is left and the save question answered; itemCode: PLU 1's, shown in edit mode on the inherit entry.
 struct Leaving {
     const char* name;
     const char* by;
@@ -365,43 +361,41 @@ private slots:
     void leaveEdited()
     {
         QFETCH(Leaving, row);
-        const int answer = row.answer, shownRow = row.shownRow;
-        const QString &number = row.number, &itemCode = row.itemCode;
         numbered(5);
         frmMain* w = open();
-        if (!itemCode.isEmpty()) {
+        if (!row.itemCode.isEmpty()) {
             gDBConnection.exec(QStringLiteral("UPDATE KVB_25 SET PLU_BarFormat=255, PLU_EANItemCode=? WHERE PLU_No=1"),
-                               {itemCode});
+                               {row.itemCode});
             gPluEditor().gHideSelectedCol = 1;
             plu::ResetTabFrames(w, plu::TabFrames::Enabled);
             plu::ShowPLUInTab(w, 0);
             const auto* box = find<QLineEdit>(w, QStringLiteral("meditItemCode"));
-            QVERIFY(box->isEnabled() && ui::editLimit(box).maxChars() < itemCode.size());
-            QCOMPARE(box->text(), itemCode); // the limit holds for what is typed next
+            QVERIFY(box->isEnabled() && ui::editLimit(box).maxChars() < row.itemCode.size());
+            QCOMPARE(box->text(), row.itemCode); // the limit holds for what is typed next
         }
-        const bool failing = number == QLatin1String("failing");
+        const bool failing = row.number == QLatin1String("failing");
         if (failing)
             runSteps(w, kFailUpdates);
         ui::setText(find<QLineEdit>(w, QStringLiteral("meditUPrice")), QStringLiteral("2.50"));
-        ui::setText(find<QLineEdit>(w, QStringLiteral("meditPLU")), failing ? QStringLiteral("1") : number);
+        ui::setText(find<QLineEdit>(w, QStringLiteral("meditPLU")), failing ? QStringLiteral("1") : row.number);
         gPluEditor().gPLUChanged = 1;
-        m_answer = answer;
+        m_answer = row.answer;
         moveInGrid(grid(w), QLatin1String(row.by));
         QCOMPARE(int(m_messages.size()), row.messages);
         QCOMPARE(m_messages[0].key, QStringLiteral("updatePLU"));
-        QCOMPARE(gPluEditor().gCurPLURow, shownRow);
-        QCOMPARE(grid(w)->currentRow() + 1, shownRow);
-        QCOMPARE(column(w, 0).indexOf(QLatin1Char('*')) + 1, shownRow);
+        QCOMPARE(gPluEditor().gCurPLURow, row.shownRow);
+        QCOMPARE(grid(w)->currentRow() + 1, row.shownRow);
+        QCOMPARE(column(w, 0).indexOf(QLatin1Char('*')) + 1, row.shownRow);
         QCOMPARE(pluRows(QStringLiteral("PLU_UPrice")),
                  row.saved ? "1:250 2:200 3:300 4:400 5:500" : "1:100 2:200 3:300 4:400 5:500");
         if (failing)
             QCOMPARE(m_messages[1].key, QStringLiteral("dbWriteErr"));
-        const bool stayed = answer == ui::MsgCancel || m_messages.size() == 2;
+        const bool stayed = row.answer == ui::MsgCancel || m_messages.size() == 2;
         QCOMPARE(gPluEditor().gPLUChanged, qint16(stayed ? 1 : 0));
-        QCOMPARE(text(w, "meditUPrice"), stayed ? QStringLiteral("2.50") : QStringLiteral("%1.00").arg(shownRow));
-        if (!itemCode.isEmpty())
+        QCOMPARE(text(w, "meditUPrice"), stayed ? QStringLiteral("2.50") : QStringLiteral("%1.00").arg(row.shownRow));
+        if (!row.itemCode.isEmpty())
             QCOMPARE(pluRows(QStringLiteral("PLU_EANItemCode")).section(QLatin1Char(' '), 0, 0),
-                     QStringLiteral("1:") + itemCode);
+                     QStringLiteral("1:") + row.itemCode);
     }
 
     // However the operator makes another row current, the editor shows it and Delete deletes that PLU: the grid

@@ -60,11 +60,8 @@ QVariant valueOf(const QVariantMap& p, plu::Field f)
     const QString name = QLatin1String(plu::name(f));
     if (p.contains(name))
         return p.value(name);
-    if (f == plu::PLU_Commodity || f == plu::PLU_Description || f == plu::KVBBinData)
-        return QVariant();
-    if (f == plu::PLU_EANItemCode || f == plu::PLU_EANData || f == plu::PLU_CommodityFirst)
-        return QString();
-    return 0;
+    const plu::SchemaType type = plu::schemaTypeOf(f);
+    return type == plu::SchemaType::Bytes ? QVariant() : type == plu::SchemaType::Text ? QVariant(QString()) : 0;
 }
 
 void insertRows(const QString& table, const QList<QVariantMap>& rows)

@@ -9,6 +9,7 @@
 #include "platform/text/TextFile.h"
 #include "records/OtherRecords.h"
 #include "records/ScaleRecordDumps.h"
+#include "records/TableCatalogue.h"
 #include "state/SharedData.h"
 
 #include <QDir>
@@ -28,15 +29,23 @@ namespace quorvane::app {
 
 namespace {
 
-// Field lists as the dump files hold them: "Name*" is a gathered text, "Name!" a one-line text.
-TableDump dump(const char* file, const char* table, const char* fields, const char* key, bool marker = false)
+// A table's text dump: the fields as its file holds them ("Name*" a gathered text, "Name!" a one-line text), the
+// fields of its key, and whether a marker line closes each row. Its file is the table catalogue's.
+struct DumpRow {
+    const char* table;
+    const char* fields;
+    const char* key;
+    bool marker = false;
+};
+
+TableDump dump(const DumpRow& row)
 {
-    TableDump d{QString::fromLatin1(file),
-                QString::fromLatin1(table),
+    TableDump d{QString::fromLatin1(records::storedTable(row.table)->textDump),
+                QString::fromLatin1(row.table),
                 {},
-                QString::fromLatin1(key).split(QLatin1Char(' '), Qt::SkipEmptyParts),
-                marker};
-    const QStringList names = QString::fromLatin1(fields).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                QString::fromLatin1(row.key).split(QLatin1Char(' '), Qt::SkipEmptyParts),
+                row.marker};
+    const QStringList names = QString::fromLatin1(row.fields).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (QString name : names) {
         DumpLine kind = DumpLine::Number;
         if (name.endsWith(QLatin1Char('*')))
@@ -49,6 +58,47 @@ TableDump dump(const char* file, const char* table, const char* fields, const ch
     }
     return d;
 }
+
+// The keys are those by which the windows find a row: the store tree's nodes (a scale by its store, section and
+// address), a preset key by its scale, layout and number, the other files by their numbers.
+constexpr DumpRow kDumpRows[] = {
+    {"STORE", "ST_No ST_Name* Flag1 Flag2 barformat", "ST_No"},
+    {"SECT", "SECT_No ST_No SECT_Name* Flag1 Flag2 barformat", "ST_No SECT_No"},
+    {"SCALE", "SC_IP! SC_No* SC_Used SC_FTPName! SC_FTPPW* SC_MODEL_ID SC_PSK_Layout ST_No SECT_No",
+     "ST_No SECT_No SC_IP"},
+    {"KVB_20", "DP_No DP_Name* Flag1 Flag2 barformat ST_No SECT_No", "ST_No DP_No"},
+    {"KVB_23", "MG_No MG_Name* Flag1 Flag2 barformat Tax_No ST_No SECT_No DP_No", "ST_No DP_No MG_No"},
+    {"KVB_14",
+     "FBar_No FBar_Type FBar_ItemDigitNo FBar_Data1Type FBar_Data2Type FBar_FBarDigitNo FBar_CD FBar_Data1 "
+     "FBar_Data2 FBar_Data1SH FBar_Data2SH FBar_EANorITF",
+     "FBar_No"},
+    {"KVB_25", "PLU_No ST_No SECT_No", ""},
+    {"SEARCH", "SH_No SH_Name* DP_No1 DP_No2 MG_No1 MG_No2 PLU_No1 PLU_No2 PLU_UPrice1 PLU_UPrice2 ST_No",
+     "ST_No SH_No"},
+    {"KVB_41", "Scale_IP! PSK_Layout Number Key_Switch Status Name*", "Scale_IP PSK_Layout Number", true},
+    {"KVB_44", "Clerk_No Name* Status", "Clerk_No"},
+    {"KVB_3F", "Number Data*", "Number", true},
+    {"KVB_40",
+     "Number Group1 File1 Scroll1 Display1 Speed1 Group2 File2 Scroll2 Display2 Speed2 Group3 File3 Scroll3 "
+     "Display3 Speed3",
+     "Number"},
+    {"KVB_3A", "No NextNo NameFirstLine*", "No", true},
+    {"KVB_3B", "No NextNo NameFirstLine*", "No", true},
+    {"KVB_3C", "No NextNo NameFirstLine*", "No", true},
+    {"KVB_3D", "No NextNo NameFirstLine*", "No", true},
+    {"KVB_A8", "Code Name* Rate Status", "Code"},
+    {"KVB_AA",
+     "Number Disc_SDate Disc_STime Disc_EDate Disc_ETime Disc_LimitType Disc_1stLim Disc_Within1stL "
+     "Disc_2ndLim Disc_Within2ndL Disc_Type DisDayOfWeek NextNumber",
+     "Number"},
+    {"KVB_AB", "Number Price_SDate Price_STime Price_EDate Price_ETime PriceDayOfWeek NewUnitPrice NextNumber",
+     "Number"},
+    {"KVB_AC", "Number Status Name* Type", "Number"},
+    {"KVB_AD", "Number Status Name* Reserved", "Number"},
+};
+static_assert(records::namesTheTables(
+                  kDumpRows, [](const records::StoredTable& t) { return t.textDump != nullptr; }, true),
+              "the text dumps are the table catalogue's, in its order");
 
 // C0 and DEL. A C1 character is no line break: it is written as the code page holds it (windows-1252 holds
 // 0x81, 0x8D, 0x8F, 0x90 and 0x9D as U+0081 … U+009D), or the dump fails as for any character it cannot hold.
@@ -791,46 +841,12 @@ bool loadTable(const QString& folder, const TableDump& d, TextDumpDamage* damage
 
 const QList<TableDump>& tableDumps()
 {
-    // The keys are those by which the windows find a row: the store tree's nodes (a scale by its store, section
-    // and address), a preset key by its scale, layout and number, the other files by their numbers.
-    static const QList<TableDump> dumps{
-        dump("tempstore.txt", "STORE", "ST_No ST_Name* Flag1 Flag2 barformat", "ST_No"),
-        dump("tempsect.txt", "SECT", "SECT_No ST_No SECT_Name* Flag1 Flag2 barformat", "ST_No SECT_No"),
-        dump("tempscale.txt", "SCALE",
-             "SC_IP! SC_No* SC_Used SC_FTPName! SC_FTPPW* SC_MODEL_ID SC_PSK_Layout ST_No SECT_No",
-             "ST_No SECT_No SC_IP"),
-        dump("tempdept.txt", "KVB_20", "DP_No DP_Name* Flag1 Flag2 barformat ST_No SECT_No", "ST_No DP_No"),
-        dump("tempmg.txt", "KVB_23", "MG_No MG_Name* Flag1 Flag2 barformat Tax_No ST_No SECT_No DP_No",
-             "ST_No DP_No MG_No"),
-        dump("tempflexibarcode.txt", "KVB_14",
-             "FBar_No FBar_Type FBar_ItemDigitNo FBar_Data1Type FBar_Data2Type FBar_FBarDigitNo FBar_CD FBar_Data1 "
-             "FBar_Data2 FBar_Data1SH FBar_Data2SH FBar_EANorITF",
-             "FBar_No"),
-        dump("tempplu.txt", "KVB_25", "PLU_No ST_No SECT_No", ""),
-        dump("tempsearch.txt", "SEARCH",
-             "SH_No SH_Name* DP_No1 DP_No2 MG_No1 MG_No2 PLU_No1 PLU_No2 PLU_UPrice1 PLU_UPrice2 ST_No", "ST_No SH_No"),
-        dump("temppresetkey.txt", "KVB_41", "Scale_IP! PSK_Layout Number Key_Switch Status Name*",
-             "Scale_IP PSK_Layout Number", true),
-        dump("tempclerk.txt", "KVB_44", "Clerk_No Name* Status", "Clerk_No"),
-        dump("tempscrollmsg.txt", "KVB_3F", "Number Data*", "Number", true),
-        dump("tempscrollseq.txt", "KVB_40",
-             "Number Group1 File1 Scroll1 Display1 Speed1 Group2 File2 Scroll2 Display2 Speed2 Group3 File3 Scroll3 "
-             "Display3 Speed3",
-             "Number"),
-        dump("tempingfile.txt", "KVB_3A", "No NextNo NameFirstLine*", "No", true),
-        dump("tempsmsgfile.txt", "KVB_3B", "No NextNo NameFirstLine*", "No", true),
-        dump("tempadvfile.txt", "KVB_3C", "No NextNo NameFirstLine*", "No", true),
-        dump("tempsnamefile.txt", "KVB_3D", "No NextNo NameFirstLine*", "No", true),
-        dump("temptaxratefile.txt", "KVB_A8", "Code Name* Rate Status", "Code"),
-        dump("tempdiscschefile.txt", "KVB_AA",
-             "Number Disc_SDate Disc_STime Disc_EDate Disc_ETime Disc_LimitType Disc_1stLim Disc_Within1stL "
-             "Disc_2ndLim Disc_Within2ndL Disc_Type DisDayOfWeek NextNumber",
-             "Number"),
-        dump("temppriceschefile.txt", "KVB_AB",
-             "Number Price_SDate Price_STime Price_EDate Price_ETime PriceDayOfWeek NewUnitPrice NextNumber", "Number"),
-        dump("tempstockfnkeyfile.txt", "KVB_AC", "Number Status Name* Type", "Number"),
-        dump("temppaymentkeyfile.txt", "KVB_AD", "Number Status Name* Reserved", "Number"),
-    };
+    static const QList<TableDump> dumps = [] {
+        QList<TableDump> list;
+        for (const DumpRow& row : kDumpRows)
+            list << dump(row);
+        return list;
+    }();
     return dumps;
 }
 

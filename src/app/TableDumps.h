@@ -32,7 +32,8 @@ struct TableDump {
     bool marker = false; // a " 111 " line closes every row
 };
 
-// The 21 dumped tables in the order in which both the dump and the reload visit them.
+// The 21 dumped tables, the text dumps of the table catalogue (records/TableCatalogue.h), in its order, in which both
+// the dump and the reload visit them.
 const QList<TableDump>& tableDumps();
 
 // A line the reload reads as a number: blanks at both ends ignored, an optional sign, digits with at most

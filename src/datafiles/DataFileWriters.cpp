@@ -9,6 +9,7 @@
 #include "platform/text/FileWriter.h"
 #include "platform/text/LineReader.h"
 #include "platform/text/Paths.h"
+#include "records/TableCatalogue.h"
 #include "state/ProgramFolder.h"
 #include "state/SharedData.h"
 
@@ -238,40 +239,57 @@ bool writeTableFile(const char* table, const QStringList& fields, const LineBuil
     return writeMarkedRows(dataFileOf(table), QLatin1String(table), fields, buildLine);
 }
 
+namespace {
+
+// The writer of each table with a data file in the table catalogue.
+struct Writer {
+    const char* table;
+    void (*write)();
+};
+// clang-format off
+constexpr Writer kWriters[] = {
+    {"KVB_25", &TransPLUFTPfile},
+    {"KVB_3A", &TransStrFTPfileOf<1, 15>},
+    {"KVB_3B", &TransStrFTPfileOf<2, 8>},
+    {"KVB_3C", &TransStrFTPfileOf<3, 4>},
+    {"KVB_3D", &TransStrFTPfileOf<4, 4>},
+    {"KVB_20", &TransDEPTFTPfile},
+    {"KVB_23", &TransMGFTPfile},
+    {"KVB_41", &TransPKFTPfile},
+    {"KVB_14", &TransFBFTPfile},
+    {"KVB_3F", &TransSMFTPfile},
+    {"KVB_40", &TransSSFTPfile},
+    {"KVB_4E", &TransDTFTPfile},
+    {"KVB_44", &TransCLERKFTPfile},
+    {"KVB_A8", &TransTAXFTPfile},
+    {"KVB_AA", &TransDSFTPfile},
+    {"KVB_AB", &TransPSFTPfile},
+    {"KVB_AC", &TransSTOCKFTPfile},
+    {"KVB_AD", &TransPAYFTPfile},
+    {"KVB_B5", &TransBRFTPfile},
+};
+// clang-format on
+static_assert(records::namesTheTables(
+                  kWriters, [](const records::StoredTable& t) { return t.dataFile != nullptr; }, false),
+              "a data file without its writer, or a writer of a table without a data file");
+
+} // namespace
+
 const QList<DataFileKind>& dataFileCatalogue()
 {
-    // The writers of the other kinds come with their editors; until then their files are never written.
-    // clang-format off
-    static const QList<DataFileKind> catalogue{
-        {"PLU0UALL.csv", "KVB_25", &TransPLUFTPfile},
-        {"ING0UALL.csv", "KVB_3A", &TransStrFTPfileOf<1, 15>},
-        {"SPM0UALL.csv", "KVB_3B", &TransStrFTPfileOf<2, 8>},
-        {"ADV0UALL.csv", "KVB_3C", &TransStrFTPfileOf<3, 4>},
-        {"SHP0UALL.csv", "KVB_3D", &TransStrFTPfileOf<4, 4>},
-        {"DEP0UALL.csv", "KVB_20", &TransDEPTFTPfile},
-        {"MGP0UALL.csv", "KVB_23", &TransMGFTPfile},
-        {"KAS0UALL.csv", "KVB_41", &TransPKFTPfile},
-        {"FLB0UALL.csv", "KVB_14", &TransFBFTPfile},
-        {"SCM0UALL.csv", "KVB_3F", &TransSMFTPfile},
-        {"SCS0UALL.csv", "KVB_40", &TransSSFTPfile},
-        {"DAT0UALL.csv", "KVB_4E", &TransDTFTPfile},
-        {"OPE0UALL.csv", "KVB_44", &TransCLERKFTPfile},
-        {"TAX0UALL.csv", "KVB_A8", &TransTAXFTPfile},
-        {"SCH0UALL.csv", "KVB_AA", &TransDSFTPfile},
-        {"PCS0UALL.csv", "KVB_AB", &TransPSFTPfile},
-        {"SFK0UALL.csv", "KVB_AC", &TransSTOCKFTPfile},
-        {"PAK0UALL.csv", "KVB_AD", &TransPAYFTPfile},
-        {"BAR0UALL.csv", "KVB_B5", &TransBRFTPfile},
-    };
-    // clang-format on
+    static const QList<DataFileKind> catalogue = [] {
+        QList<DataFileKind> kinds;
+        for (const Writer& w : kWriters)
+            kinds.append({records::storedTable(w.table)->dataFile, w.table, w.write});
+        return kinds;
+    }();
     return catalogue;
 }
 
 QString dataFileOf(const char* table)
 {
-    for (const DataFileKind& kind : dataFileCatalogue())
-        if (qstrcmp(kind.table, table) == 0)
-            return QLatin1String(kind.fileName);
+    if (const records::StoredTable* t = records::storedTable(table); t && t->dataFile)
+        return QLatin1String(t->dataFile);
     qFatal("The catalogue of data files has no file of table %s", table);
 }
 
@@ -282,12 +300,10 @@ QList<WriterFailure> writeListedDataFiles(const QStringList& fileNames)
         for (const DataFileKind& kind : dataFileCatalogue()) {
             if (name != QLatin1String(kind.fileName))
                 continue;
-            if (kind.writer) {
-                try {
-                    kind.writer();
-                } catch (const std::exception& e) {
-                    failures.append({name, QString::fromStdString(e.what())});
-                }
+            try {
+                kind.writer();
+            } catch (const std::exception& e) {
+                failures.append({name, QString::fromStdString(e.what())});
             }
             break;
         }

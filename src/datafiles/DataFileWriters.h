@@ -117,11 +117,12 @@ bool writeMarkedRows(const QString& fileName, const QString& table, const QStrin
 // writeMarkedRows of the table's file in the catalogue.
 bool writeTableFile(const char* table, const QStringList& fields, const LineBuilder& buildLine);
 
-// One row of the catalogue of data files: the one place that names each file and the table it is written from.
+// One row of the catalogue of data files: a file the table catalogue (records/TableCatalogue.h) names, the table it is
+// written from and its writer.
 struct DataFileKind {
     const char* fileName;
     const char* table;
-    void (*writer)(); // nullptr while the kind has no writer: its file is then never written
+    void (*writer)();
 };
 const QList<DataFileKind>& dataFileCatalogue();
 // The catalogue's file of a table ("PCS0UALL.csv" for "KVB_AB", exact comparison). A table the catalogue lacks is a

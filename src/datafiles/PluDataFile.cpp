@@ -35,7 +35,7 @@ void appendText(QByteArray& line, const records::PluRow& row, Field block, Field
 // The columns of one row of the layout table, each followed by ','; how many there are.
 int appendPart(QByteArray& line, const records::PluRow& row, const records::PluPart& part)
 {
-    const bool present = row.number(part.flag) != 0;
+    const bool present = row.number(part.flag()) != 0;
     const auto value = [&] { return present ? row.number(part.field) : 0; };
     switch (part.form) {
     case records::PluColumn::Date:
@@ -54,7 +54,7 @@ int appendPart(QByteArray& line, const records::PluRow& row, const records::PluP
         return 7;
     }
     case records::PluColumn::Text:
-        appendText(line, row, part.field, part.flag);
+        appendText(line, row, part.field, part.flag());
         line += ',';
         return 2;
     default:

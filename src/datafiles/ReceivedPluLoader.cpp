@@ -170,7 +170,7 @@ int readPart(LineReader& in, const records::PluPart& part, int c)
 {
     switch (part.form) {
     case records::PluColumn::Number:
-        in.setIfNotZero(part.field, c, part.flag);
+        in.setIfNotZero(part.field, c, part.flag());
         return 0;
     case records::PluColumn::Kept:
     case records::PluColumn::Time:
@@ -189,7 +189,7 @@ int readPart(LineReader& in, const records::PluPart& part, int c)
     }
     case records::PluColumn::Text:
         // The name's first line is also the list's name.
-        return in.readText(c + 1, part.field, part.flag, part.field == PLU_Commodity ? PLU_CommodityFirst : Count)
+        return in.readText(c + 1, part.field, part.flag(), part.field == PLU_Commodity ? PLU_CommodityFirst : Count)
             - (c + 2);
     case records::PluColumn::Head:
     case records::PluColumn::None:

@@ -9,7 +9,8 @@ namespace {
 // A whole number of smallest units as an amount box shows it.
 QString amountText(qint64 value, int decimals)
 {
-    return fields::shownValue(fields::Kind::Amount, decimals, value, fields::currentFormat()).toString();
+    return fields::shownValue(fields::Kind::Amount, decimals, value, fields::currentFormat(), kOtherFilesZero)
+        .toString();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "otherfiles/OtherFileRecords.h"
 #include "platform/StateReset.h"
 #include "platform/db/Recordset.h"
+#include "records/TableCatalogue.h"
 #include "state/SharedData.h"
 
 namespace quorvane::otherfiles {
@@ -11,19 +12,22 @@ namespace quorvane::otherfiles {
 namespace {
 
 // clang-format off
-const QList<OtherFileKind> kKinds{
-    {"KVB_3A", "No", "txtIngNo", "txtIngNextNo", "chkIng", "NameFirstLine", " ", false, 13, "cmdIng", "txtIngredient", nullptr},
-    {"KVB_3B", "No", "txtSMsgNo", "txtSMsgNextNo", "chkSmsg", "NameFirstLine", " ", false, 14, "cmdSMsg", "txtSMsg", nullptr},
-    {"KVB_3C", "No", "txtAdvNo", "txtAdvNextNo", "chkAdv", "NameFirstLine", " ", false, 15, "cmdAdv", "txtAdv", nullptr},
-    {"KVB_3D", "No", "txtSNameNo", "txtSNameNextNo", "chkSname", "NameFirstLine", " ", false, 16, "cmdSName", "txtSName", nullptr},
-    {"KVB_44", "Clerk_No", "combClerkNo", nullptr, "chkClerk", "Name", " ", false, 0, nullptr, nullptr, nullptr, 99},
-    {"KVB_A8", "Code", "combTaxNo", nullptr, "chkTax", "Rate", "0", true, 0, nullptr, nullptr, nullptr, 9},
-    {"KVB_AC", "Number", "combStockNo", nullptr, "chkStockFNKey", "Name", " ", false, 0, nullptr, nullptr, nullptr, 99},
-    {"KVB_AD", "Number", "combPaymentNo", nullptr, "chkPaymentKey", "Name", " ", false, 0, nullptr, nullptr, nullptr, 9},
-    {"KVB_AA", "Number", "txtDiscScheNo", "txtDiscScheNextNo", "chkDiscSch", "Disc_Type", "0", true, 0, nullptr, nullptr, "Frame1"},
-    {"KVB_AB", "Number", "txtPriceScheNo", "txtPriceScheNextNo", "chkPriceSch", "NewUnitPrice", "0", true, 0, nullptr, nullptr, "Frame2"},
+constexpr OtherFileKind kKinds[] = {
+    {.table = "KVB_3A", .keyField = "No", .numberControl = "txtIngNo", .nextNumberBox = "txtIngNextNo", .sendBox = "chkIng", .sendField = "NameFirstLine", .textMode = 13, .textButton = "cmdIng", .textBox = "txtIngredient"},
+    {.table = "KVB_3B", .keyField = "No", .numberControl = "txtSMsgNo", .nextNumberBox = "txtSMsgNextNo", .sendBox = "chkSmsg", .sendField = "NameFirstLine", .textMode = 14, .textButton = "cmdSMsg", .textBox = "txtSMsg"},
+    {.table = "KVB_3C", .keyField = "No", .numberControl = "txtAdvNo", .nextNumberBox = "txtAdvNextNo", .sendBox = "chkAdv", .sendField = "NameFirstLine", .textMode = 15, .textButton = "cmdAdv", .textBox = "txtAdv"},
+    {.table = "KVB_3D", .keyField = "No", .numberControl = "txtSNameNo", .nextNumberBox = "txtSNameNextNo", .sendBox = "chkSname", .sendField = "NameFirstLine", .textMode = 16, .textButton = "cmdSName", .textBox = "txtSName"},
+    {.table = "KVB_44", .keyField = "Clerk_No", .numberControl = "combClerkNo", .sendBox = "chkClerk", .sendField = "Name", .listNumbers = 99},
+    {.table = "KVB_A8", .keyField = "Code", .numberControl = "combTaxNo", .sendBox = "chkTax", .sendField = "Rate", .sendEmpty = "0", .numericSendTest = true, .listNumbers = 9},
+    {.table = "KVB_AC", .keyField = "Number", .numberControl = "combStockNo", .sendBox = "chkStockFNKey", .sendField = "Name", .listNumbers = 99},
+    {.table = "KVB_AD", .keyField = "Number", .numberControl = "combPaymentNo", .sendBox = "chkPaymentKey", .sendField = "Name", .listNumbers = 9},
+    {.table = "KVB_AA", .keyField = "Number", .numberControl = "txtDiscScheNo", .nextNumberBox = "txtDiscScheNextNo", .sendBox = "chkDiscSch", .sendField = "Disc_Type", .sendEmpty = "0", .numericSendTest = true, .frame = "Frame1"},
+    {.table = "KVB_AB", .keyField = "Number", .numberControl = "txtPriceScheNo", .nextNumberBox = "txtPriceScheNextNo", .sendBox = "chkPriceSch", .sendField = "NewUnitPrice", .sendEmpty = "0", .numericSendTest = true, .frame = "Frame2"},
 };
 // clang-format on
+static_assert(records::namesTheTables(
+                  kKinds, [](const records::StoredTable& t) { return t.otherFile; }, false),
+              "an other-files kind the table catalogue does not mark as one, or the other way round");
 
 // A test's stand-in clock; the system's after a reset of the program state.
 std::function<QDateTime()> gClock;
@@ -31,7 +35,7 @@ const ResetWithState kResetClock([] { gClock = nullptr; });
 
 } // namespace
 
-const QList<OtherFileKind>& otherFileKinds() { return kKinds; }
+std::span<const OtherFileKind> otherFileKinds() { return kKinds; }
 
 const OtherFileKind* kindOf(const QString& name)
 {

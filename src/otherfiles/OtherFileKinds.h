@@ -7,31 +7,32 @@
 #include <QStringList>
 
 #include <functional>
+#include <span>
 
 namespace quorvane::otherfiles {
 
 // The ten kinds of record the other-files window edits, in the order the send command queues their files. Their
 // fields are bound in OtherFileFields.h, their boxes typed and left by OtherFileBoxes.h.
 struct OtherFileKind {
-    const char* table;         // "KVB_3A"
-    const char* keyField;      // "No"
-    const char* numberControl; // a number box ("txtIngNo") or a list of numbers ("combClerkNo", position + 1)
-    const char* nextNumberBox; // nullptr: the kind has no link to a next record
-    const char* sendBox;       // "chkIng"
-    const char* sendField;     // a row is sent when this field differs from sendEmpty
-    const char* sendEmpty;     // " " for texts; "0" for numbers (compared as a number)
-    bool numericSendTest;
-    int textMode;           // the text editor's mode (13 to 16); 0 for a kind without text
-    const char* textButton; // "cmdIng"; nullptr without text
-    const char* textBox;    // the first-line box ("txtIngredient"); nullptr without text
-    const char* frame;      // the frame holding a schedule's fields; nullptr for the others
-    int listNumbers = 0;    // a list of numbers offers 1 to this
+    const char* table;                   // "KVB_3A", an other-files kind of the table catalogue
+    const char* keyField;                // "No"
+    const char* numberControl;           // a number box ("txtIngNo") or a list of numbers ("combClerkNo", position + 1)
+    const char* nextNumberBox = nullptr; // nullptr: the kind has no link to a next record
+    const char* sendBox;                 // "chkIng"
+    const char* sendField;               // a row is sent when this field differs from sendEmpty
+    const char* sendEmpty = " ";         // " " for texts; "0" for numbers (compared as a number)
+    bool numericSendTest = false;
+    int textMode = 0;                 // the text editor's mode (13 to 16); 0 for a kind without text
+    const char* textButton = nullptr; // "cmdIng"; nullptr without text
+    const char* textBox = nullptr;    // the first-line box ("txtIngredient"); nullptr without text
+    const char* frame = nullptr;      // the frame holding a schedule's fields; nullptr for the others
+    int listNumbers = 0;              // a list of numbers offers 1 to this
 
     bool numberIsList() const { return QByteArrayView(numberControl).startsWith("comb"); }
     bool isText() const { return textMode != 0; }
 };
 
-const QList<OtherFileKind>& otherFileKinds();
+std::span<const OtherFileKind> otherFileKinds();
 // The kind of a table, a number control or a send box; nullptr for none.
 const OtherFileKind* kindOf(const QString& tableOrControl);
 

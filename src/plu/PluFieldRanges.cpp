@@ -16,11 +16,13 @@ using K = fields::Kind;
 // What an import checks of a field: how it reads it (a kind and its decimals), and the range only where no number
 // box of the PLU editor's field table holds it (the key's store, lists, pickers, check boxes, the two flag digits
 // taken as one field, texts). Every other range is the table's own, read by its save check and by the import
-// alike. So is the presence flag: the table's flag column, and a rule's own only for a field no row of the table
-// shows.
+// alike. A field the table shows is read as its row shows it, but that a list, a check box or a day mask is read as
+// the number it stores; the rows that read otherwise say so, and why. The flag a written value sets is the field's
+// own in the catalogue (records/PluCatalogue.h).
 struct Read {
     K kind;
     int decimals = 0;
+    bool operator==(const Read&) const = default;
 };
 constexpr Read Text{K::Text}, ItemCode{K::ItemCode}, Whole{K::Whole}, Date{K::Date}, Time{K::Time};
 constexpr Read Price{K::Amount, fields::PriceDecimals}, Weight{K::Amount, fields::WeightDecimals};
@@ -32,56 +34,79 @@ struct Own {
 };
 struct Rule {
     records::plu::Field field;
-    Read read;
-    std::optional<Own> own = std::nullopt; // none: the field table's range
+    std::optional<Read> read = std::nullopt;       // a field without a row in the field table
+    std::optional<Read> notAsShown = std::nullopt; // a field the import reads otherwise than its row shows it
+    std::optional<Own> own = std::nullopt;         // none: the field table's range
     int textLength = 0;
-    std::optional<records::plu::Field> flag = std::nullopt; // a field without a row in the field table
+    bool setsFlag = true; // false: a written value leaves the field's flag as it stands
 };
 
 // clang-format off
 const Rule kRules[] = {
-    {f::PLU_No,              Whole},
-    {f::ST_No,               Whole,    Own{1, 32767}},
-    {f::PLU_MG,              Whole},
-    {f::PLU_Commodity,       Text,     Own{}, 50, f::Stat2_Commodity},
-    {f::PLU_Description,     Text,     Own{}, 50},
-    {f::PLU_UPrice,          Price},
-    {f::PLU_Tare,            Weight},
-    {f::PLU_Cost,            Whole},
-    {f::Stat1_Unit,          Whole,    Own{0, 1}},
-    {f::PLU_EANItemCode,     ItemCode, Own{}, 10},
-    {f::PLU_BarFormat,       Whole,    Own{0, 28, 255}},
-    {f::PLU_EANFlags,        Whole,    Own{0, 99, 255, true}},
-    {f::PLU_MemPrice,        Whole,    Own{0, 999999}, 0, f::Stat2_MemPrice},
-    {f::PLU_CoupledPLUNo,    Whole},
-    {f::PLU_TaxNo,           Whole},
-    {f::PLU_Tax2No,          Whole},
-    {f::PLU_SPMessageNo,     Whole},
-    {f::PLU_IngredientNo,    Whole},
-    {f::PLU_DiscScheNo,      Whole},
-    {f::PLU_PriScheNo,       Whole},
-    {f::PLU_RSData,          Whole,    Own{0, 3}},
-    {f::PLU_Disc_SDate,      Date,     Own{0, 311299}},
-    {f::PLU_Disc_STime,      Time,     Own{0, 2359}},
-    {f::PLU_Disc_EDate,      Date,     Own{0, 311299}},
-    {f::PLU_Disc_ETime,      Time,     Own{0, 2359}},
-    {f::PLU_Disc_1stLim,     Weight},
-    {f::PLU_Disc_Within1stL, Price},
-    {f::PLU_Disc_2ndLim,     Weight},
-    {f::PLU_Disc_Within2ndL, Price},
-    {f::PLU_Disc_Type,       Whole,    Own{0, 6}},
-    {f::PLU_DisDayOfWeek,    Whole},
-    {f::PLU_MemDisc1,        Price},
-    {f::PLU_MemDisc2,        Price},
-    {f::PLU_MemDisc3,        Price},
-    {f::PLU_MemDisc4,        Price},
-    {f::Stat1_PBPreUnit,     Whole,    Own{0, 0}}, // a position of the weighed unit list, which has one entry
-    {f::Stat1_UPriceOV,      Whole,    Own{0, 1}},
-    {f::Stat1_PricePriority, Whole,    Own{0, 1}},
-    {f::Stat1_MemPriceType,  Whole,    Own{0, 1}},
-    {f::Stat1_NegativePLU,   Whole,    Own{0, 1}},
+    {.field = f::PLU_No},
+    {.field = f::ST_No,               .read = Whole, .own = Own{1, 32767}},
+    {.field = f::PLU_MG},
+    {.field = f::PLU_Commodity,       .read = Text, .own = Own{}, .textLength = 50},
+    {.field = f::PLU_Description,     .own = Own{}, .textLength = 50},
+    {.field = f::PLU_UPrice},
+    {.field = f::PLU_Tare},
+    // The export writes the cost as the whole number it stores (its range has no decimals), and the import reads
+    // back what the export writes; the editor shows it with the price decimals.
+    {.field = f::PLU_Cost,            .notAsShown = Whole},
+    {.field = f::Stat1_Unit,          .own = Own{0, 1}},
+    // The import holds a file's item code to digits, leading zeros kept: the item-code data a send composes is made
+    // of them. The editor's box holds the text typed in it, as long as its bar format lets it be.
+    {.field = f::PLU_EANItemCode,     .notAsShown = ItemCode, .own = Own{}, .textLength = 10},
+    {.field = f::PLU_BarFormat,       .own = Own{0, 28, 255}},
+    {.field = f::PLU_EANFlags,        .own = Own{0, 99, 255, true}},
+    {.field = f::PLU_MemPrice,        .read = Whole, .own = Own{0, 999999}},
+    {.field = f::PLU_CoupledPLUNo},
+    {.field = f::PLU_TaxNo},
+    {.field = f::PLU_Tax2No},
+    {.field = f::PLU_SPMessageNo},
+    {.field = f::PLU_IngredientNo},
+    {.field = f::PLU_DiscScheNo},
+    {.field = f::PLU_PriScheNo},
+    {.field = f::PLU_RSData,          .own = Own{0, 3}},
+    // The discount's flag goes with its type and its days: its dates, times and limits alone do not set it.
+    {.field = f::PLU_Disc_SDate,      .own = Own{0, 311299}, .setsFlag = false},
+    {.field = f::PLU_Disc_STime,      .own = Own{0, 2359}, .setsFlag = false},
+    {.field = f::PLU_Disc_EDate,      .own = Own{0, 311299}, .setsFlag = false},
+    {.field = f::PLU_Disc_ETime,      .own = Own{0, 2359}, .setsFlag = false},
+    // The editor shows a limit by the PLU's unit (weight decimals for a weighed PLU, a count otherwise) and a
+    // discount value by the discount's type; a column is read before either is known, at the places the export
+    // writes it: weight decimals for a limit, price decimals for a value.
+    {.field = f::PLU_Disc_1stLim,     .notAsShown = Weight, .setsFlag = false},
+    {.field = f::PLU_Disc_Within1stL, .notAsShown = Price, .setsFlag = false},
+    {.field = f::PLU_Disc_2ndLim,     .notAsShown = Weight, .setsFlag = false},
+    {.field = f::PLU_Disc_Within2ndL, .notAsShown = Price, .setsFlag = false},
+    {.field = f::PLU_Disc_Type,       .own = Own{0, 6}},
+    {.field = f::PLU_DisDayOfWeek},
+    {.field = f::PLU_MemDisc1},
+    {.field = f::PLU_MemDisc2},
+    {.field = f::PLU_MemDisc3},
+    {.field = f::PLU_MemDisc4},
+    {.field = f::Stat1_PBPreUnit,     .own = Own{0, 0}}, // a position of the weighed unit list, which has one entry
+    {.field = f::Stat1_UPriceOV,      .own = Own{0, 1}},
+    {.field = f::Stat1_PricePriority, .own = Own{0, 1}},
+    {.field = f::Stat1_MemPriceType,  .own = Own{0, 1}},
+    {.field = f::Stat1_NegativePLU,   .own = Own{0, 1}},
 };
 // clang-format on
+
+// How the import reads a field its row shows: a list position, a check box and a day mask as the number stored.
+Read shownAs(const PluField& row)
+{
+    switch (row.kind) {
+    case K::ListPosition:
+    case K::StatusBit:
+    case K::NegatedBit:
+    case K::DayMask:
+        return Whole;
+    default:
+        return {row.kind, row.decimals};
+    }
+}
 
 QList<PluFieldRange> resolvedRanges()
 {
@@ -89,14 +114,18 @@ QList<PluFieldRange> resolvedRanges()
     for (const Rule& rule : kRules) {
         const PluField* row = pluField(rule.field);
         // Table faults: the program stops, naming the field, as the window kit stops on a faulty control table.
-        if (!row && !rule.own)
-            qFatal("PLU field %s has no range: no row of the PLU field table and no own range", f::name(rule.field));
-        if (row && rule.flag)
-            qFatal("PLU field %s has its flag named twice: one table names a field's flag", f::name(rule.field));
+        const auto fault = [&](const char* why) { qFatal("PLU field %s %s", f::name(rule.field), why); };
+        if (!row && (!rule.own || !rule.read))
+            fault("has no row of the PLU field table, and no own range and reading");
+        if (row && rule.read)
+            fault("has a row of the PLU field table: a reading of its own is one otherwise than the row shows");
+        if (row && rule.notAsShown == shownAs(*row))
+            fault("is read otherwise than its row shows it, and yet as its row shows it");
+        const Read read = rule.read ? *rule.read : rule.notAsShown ? *rule.notAsShown : shownAs(*row);
         const Own own = rule.own ? *rule.own : Own{row->extra.min, row->extra.max};
-        ranges << PluFieldRange{rule.field, rule.read.kind,  rule.read.decimals,
-                                own.min,    own.max,         own.alsoAccepted,
-                                own.byte,   rule.textLength, row ? row->flag : rule.flag};
+        const std::optional<f::Field> flag = rule.setsFlag ? f::flagOf(rule.field) : std::nullopt;
+        ranges << PluFieldRange{rule.field,       read.kind, read.decimals,   own.min, own.max,
+                                own.alsoAccepted, own.byte,  rule.textLength, flag};
     }
     return ranges;
 }
@@ -118,7 +147,7 @@ QString pluRangeRefusal(const PluFieldRange& range, qint64 value)
         || (range.alsoAccepted > range.max && value == range.alsoAccepted);
     if (inRange && range.kind == K::Date && value != 0 && !fields::dateOf(value).isValid())
         return QStringLiteral("not a date DDMMYY");
-    if (inRange && range.kind == K::Time && value != 0 && !fields::timeOf(value).isValid())
+    if (inRange && range.kind == K::Time && value != 0 && !fields::timeOf(value, kPluEditorZero).isValid())
         return QStringLiteral("not a time HHMM");
     if (inRange)
         return QString();

@@ -56,7 +56,7 @@ QString* boxOf(PluEditorValues& tab, const QString& objectName)
 
 bool isCheckBox(const PluField& row)
 {
-    return row.kind == fields::Kind::StatusBit || row.kind == fields::Kind::CheckBox;
+    return row.kind == fields::Kind::StatusBit || row.kind == fields::Kind::NegatedBit;
 }
 
 // An amount box read as stored: the decimal sign removed, the rest a whole number ("" counts as 0).

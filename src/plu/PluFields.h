@@ -48,7 +48,8 @@ enum class ViewForm {
 // The PLU editor's field table (see settings/FieldKinds.h): a row per control of its three pages. Its own columns:
 // the whole-number range each number box accepts, as the box's limit lets it be typed (the save check and the PLU
 // import refuse a value outside it), the rules of the number boxes, and how the received PLU's view shows it. Last in
-// a row comes its `value`, the place of the control's value in the editor's values (EditorPlace below).
+// a row comes its `value`, the place of the control's value in the editor's values (EditorPlace below). The flag a
+// box's value sets is its field's in the catalogue (records/PluCatalogue.h).
 struct PluColumns {
     qint64 min = 0;
     qint64 max = 0;                    // 0 with min 0: no number (a text, list or check box)
@@ -85,6 +86,10 @@ private:
 };
 
 using PluField = fields::FieldRow<records::plu::Field, PluColumns, EditorPlace>;
+
+// The PLU editor's display rule, which the received PLU's view shares: a time of 0 shows no time, a day mask of 0
+// shows "0" (fields::ZeroShown).
+constexpr fields::ZeroShown kPluEditorZero = fields::ZeroShown::Short;
 
 const QList<PluField>& pluFields();
 // The row of a control; nullptr for a control the table lacks.

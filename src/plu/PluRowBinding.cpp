@@ -71,7 +71,7 @@ QVariant pluShownValue(const PluField& r, const records::PluRow& row, const fiel
         return flags == 255 ? QStringLiteral("F") : QString::number(tens ? flags / 10 : flags % 10);
     }
     default:
-        return fields::shownValue(r.kind, r.decimals, row.value(r.field), format);
+        return fields::shownValue(r.kind, r.decimals, row.value(r.field), format, kPluEditorZero);
     }
 }
 
@@ -164,16 +164,17 @@ void TakePLUFromTab(const PluEditorValues& tab, records::PluRow& row)
     row.set(f::PLU_EANLastByte, 0);
     // The flags of the boxes whose field is greater than 0; the member discounts' once set stays.
     for (const auto& [r, v] : values) {
-        if (!r->flag || *r->flag == f::Stat2_Discount)
+        const std::optional<f::Field> stat = f::flagOf(r->field);
+        if (!stat || *stat == f::Stat2_Discount)
             continue;
         if (r->field == f::PLU_MG)
-            flag(*r->flag, row.number(f::PLU_MG) != 997);
+            flag(*stat, row.number(f::PLU_MG) != 997);
         else if (r->field == f::PLU_RSData)
-            flag(*r->flag, row.number(r->field) != 0);
+            flag(*stat, row.number(r->field) != 0);
         else if (row.number(r->field) >= 1)
-            flag(*r->flag, true);
-        else if (*r->flag != f::Stat2_MemDisc)
-            flag(*r->flag, false);
+            flag(*stat, true);
+        else if (*stat != f::Stat2_MemDisc)
+            flag(*stat, false);
     }
     flag(f::Stat2_Discount, row.number(f::PLU_Disc_Type) != 0 || row.number(f::PLU_DisDayOfWeek) > 0);
 

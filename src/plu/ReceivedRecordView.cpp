@@ -63,13 +63,13 @@ QVariant viewShown(const PluField& r, const records::PluRow& row, const fields::
     }
     case ViewForm::LimitByUnit:
         shown = row.number(f::Stat1_Unit) == 0
-            ? fields::shownValue(Kind::Amount, fields::WeightDecimals, row.value(r.field), format)
-            : fields::shownValue(Kind::Whole, 0, row.value(r.field), format);
+            ? fields::shownValue(Kind::Amount, fields::WeightDecimals, row.value(r.field), format, kPluEditorZero)
+            : fields::shownValue(Kind::Whole, 0, row.value(r.field), format, kPluEditorZero);
         break;
     case ViewForm::AmountByDiscType: {
         const qint64 type = row.number(f::PLU_Disc_Type);
         shown = fields::shownValue(Kind::Amount, type == 3 || type == 5 ? 2 : int(fields::PriceDecimals),
-                                   row.value(r.field), format);
+                                   row.value(r.field), format, kPluEditorZero);
         break;
     }
     }

@@ -1,5 +1,8 @@
 #include "records/PluFlags.h"
 
+#include <algorithm>
+#include <array>
+
 namespace quorvane::records {
 
 namespace {
@@ -12,21 +15,22 @@ struct FlagBit {
     int bit;
 };
 
-constexpr FlagBit kStat1[] = {
-    {Stat1_Unit, Stat1_Byte1, 0},          {Stat1_PBPreUnit, Stat1_Byte1, 1},    {Stat1_UPriceOV, Stat1_Byte1, 2},
-    {Stat1_PricePriority, Stat1_Byte1, 3}, {Stat1_MemPriceType, Stat1_Byte1, 4}, {Stat1_NegativePLU, Stat1_Byte1, 7},
-};
+// The status flags the bytes from First to Last hold, as the catalogue places them.
+template<Field First, Field Last> consteval auto flagBitsIn()
+{
+    constexpr auto in = [](const FieldEntry& e) { return e.packed.byte >= First && e.packed.byte <= Last; };
+    std::array<FlagBit, std::ranges::count_if(kCatalogue, in)> bits{};
+    auto at = bits.begin();
+    for (const FieldEntry& e : kCatalogue)
+        if (in(e))
+            *at++ = {e.field, e.packed.byte, e.packed.bit};
+    return bits;
+}
 
-constexpr FlagBit kStat2[] = {
-    {Stat2_MGCode, Stat2_Byte1, 0},       {Stat2_PLUTare, Stat2_Byte1, 1},     {Stat2_ItemCode, Stat2_Byte1, 2},
-    {Stat2_TaxNo, Stat2_Byte1, 3},        {Stat2_Discount, Stat2_Byte1, 4},    {Stat2_SPMessageNo, Stat2_Byte1, 5},
-    {Stat2_IngredientNo, Stat2_Byte1, 6}, {Stat2_Commodity, Stat2_Byte1, 7},   {Stat2_MemPrice, Stat2_Byte2, 0},
-    {Stat2_DiscScheNo, Stat2_Byte2, 1},   {Stat2_PriScheNo, Stat2_Byte2, 2},   {Stat2_CoupledPLU, Stat2_Byte2, 3},
-    {Stat2_Tax2No, Stat2_Byte2, 4},       {Stat2_Description, Stat2_Byte2, 5}, {Stat2_MemDisc, Stat2_Byte2, 6},
-    {Stat2_PLUCost, Stat2_Byte2, 7},      {Stat2_RSData, Stat2_Byte3, 0},
-};
+constexpr auto kStat1 = flagBitsIn<Stat1_Byte1, Stat1_Byte4>();
+constexpr auto kStat2 = flagBitsIn<Stat2_Byte1, Stat2_Byte16>();
 
-template<size_t N> void pack(PluRow& row, const FlagBit (&bits)[N], Field firstByte, int byteCount)
+template<size_t N> void pack(PluRow& row, const std::array<FlagBit, N>& bits, Field firstByte, int byteCount)
 {
     int acc[16] = {};
     for (const FlagBit& b : bits)
@@ -36,7 +40,7 @@ template<size_t N> void pack(PluRow& row, const FlagBit (&bits)[N], Field firstB
         row.setNumber(Field(firstByte + i), acc[i]);
 }
 
-template<size_t N> void unpack(PluRow& row, const FlagBit (&bits)[N])
+template<size_t N> void unpack(PluRow& row, const std::array<FlagBit, N>& bits)
 {
     for (const FlagBit& b : bits)
         row.setNumber(b.flag, (row.number(b.byte) >> b.bit) & 1);

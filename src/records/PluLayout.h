@@ -9,9 +9,10 @@
 namespace quorvane::records {
 
 // The optional fields of a PLU, one table read by the record's encoder and decoder, the data-file writer and the
-// received-PLU loader: per field, the Stat2_ flag that says it is carried, how the scale record carries it (rows in
-// record order, the rows of one flag together) and its column in "PLU0UALL.csv". What no row can say stays named
-// code beside its reader: the item-code data's composition, the text blocks' walk, the data file's own columns.
+// received-PLU loader: per field (its Stat2_ flag is the catalogue's, PluCatalogue.h), how the scale record carries
+// it (rows in record order, the rows of one flag together) and its column in "PLU0UALL.csv". What no row can say
+// stays named code beside its reader: the item-code data's composition, the text blocks' walk, the data file's own
+// columns. The table is checked as it compiles (checkPluLayout below).
 
 enum class PluWire : quint8 {
     Bcd,       // packed decimal of `width` bytes
@@ -33,7 +34,6 @@ enum class PluColumn : quint8 {
 };
 
 struct PluPart {
-    plu::Field flag;
     plu::Field field;
     quint8 width; // bytes in the record
     PluWire wire;
@@ -41,6 +41,9 @@ struct PluPart {
     PluColumn form;
     qint8 column;  // in the data file the program writes; -1: none
     qint8 fetched; // in a fetched data file, before the extra pieces of texts with commas; -1: not read
+
+    // The Stat2_ flag that says the record carries it, as the catalogue gives it.
+    constexpr plu::Field flag() const { return *plu::flagOf(field); }
 };
 
 // The columns one field takes in the data file.
@@ -52,36 +55,36 @@ using enum PluWire;
 using enum PluColumn;
 // clang-format off
 inline constexpr PluPart kPluParts[] = {
-    // flag              field            width wire        most form    column fetched
-    {Stat2_ItemCode,     PLU_EANData,          6, ItemCode,    0, Head,    7,  7},
-    {Stat2_MGCode,       PLU_MG,               2, Bcd,         0, Number,  9,  9},
-    {Stat2_PLUTare,      PLU_Tare,             2, Bcd,         0, Number, 10, 10},
-    {Stat2_CoupledPLU,   PLU_CoupledPLUNo,     4, Bcd,         0, Number, 11, 11},
-    {Stat2_TaxNo,        PLU_TaxNo,            1, Bcd,         0, Number, 12, 12},
-    {Stat2_Tax2No,       PLU_Tax2No,           1, Bcd,         0, Number, 13, 13},
-    {Stat2_Discount,     PLU_Disc_SDate,       4, Bcd,         0, Date,   14, 14},
-    {Stat2_Discount,     PLU_Disc_STime,       2, Bcd,         0, Time,   15, 15},
-    {Stat2_Discount,     PLU_Disc_EDate,       4, Bcd,         0, Date,   16, 16},
-    {Stat2_Discount,     PLU_Disc_ETime,       2, Bcd,         0, Time,   17, 17},
-    {Stat2_Discount,     PLU_Disc_1stLim,      4, Bcd,         0, Kept,   18, 18},
-    {Stat2_Discount,     PLU_Disc_Within1stL,  4, Bcd,         0, Kept,   19, 19},
-    {Stat2_Discount,     PLU_Disc_2ndLim,      4, Bcd,         0, Kept,   20, 20},
-    {Stat2_Discount,     PLU_Disc_Within2ndL,  4, Bcd,         0, Kept,   21, 21},
-    {Stat2_Discount,     PLU_Disc_Type,        1, Byte,        6, Number, 22, 22},
-    {Stat2_Discount,     PLU_DisDayOfWeek,     1, Byte,      255, Days,   23, 23},
-    {Stat2_MemPrice,     PLU_MemPrice,         4, Bcd,         0, None,   -1, -1},
-    {Stat2_SPMessageNo,  PLU_SPMessageNo,      4, Bcd,         0, Number, 31, 31},
-    {Stat2_IngredientNo, PLU_IngredientNo,     4, Bcd,         0, Number, 32, 32},
-    {Stat2_DiscScheNo,   PLU_DiscScheNo,       4, Bcd,         0, Number, 33, 33},
-    {Stat2_PriScheNo,    PLU_PriScheNo,        4, Bcd,         0, Number, 34, 34},
-    {Stat2_Commodity,    PLU_Commodity,        0, TextBlock,   0, Text,   35, 35},
-    {Stat2_Description,  PLU_Description,      0, TextBlock,   0, Text,   37, 37},
-    {Stat2_MemDisc,      PLU_MemDisc1,         4, Bcd,         0, Number, 40, 40},
-    {Stat2_MemDisc,      PLU_MemDisc2,         4, Bcd,         0, Number, 41, 41},
-    {Stat2_MemDisc,      PLU_MemDisc3,         4, Bcd,         0, Number, 42, 42},
-    {Stat2_MemDisc,      PLU_MemDisc4,         4, Bcd,         0, Number, 43, 43},
-    {Stat2_PLUCost,      PLU_Cost,             4, Bcd,         0, Number, 44, -1},
-    {Stat2_RSData,       PLU_RSData,           1, Byte,        3, Number, 48, 53},
+    // field            width wire      most form   column fetched
+    {PLU_EANData,         6, ItemCode,    0, Head,    7,  7},
+    {PLU_MG,              2, Bcd,         0, Number,  9,  9},
+    {PLU_Tare,            2, Bcd,         0, Number, 10, 10},
+    {PLU_CoupledPLUNo,    4, Bcd,         0, Number, 11, 11},
+    {PLU_TaxNo,           1, Bcd,         0, Number, 12, 12},
+    {PLU_Tax2No,          1, Bcd,         0, Number, 13, 13},
+    {PLU_Disc_SDate,      4, Bcd,         0, Date,   14, 14},
+    {PLU_Disc_STime,      2, Bcd,         0, Time,   15, 15},
+    {PLU_Disc_EDate,      4, Bcd,         0, Date,   16, 16},
+    {PLU_Disc_ETime,      2, Bcd,         0, Time,   17, 17},
+    {PLU_Disc_1stLim,     4, Bcd,         0, Kept,   18, 18},
+    {PLU_Disc_Within1stL, 4, Bcd,         0, Kept,   19, 19},
+    {PLU_Disc_2ndLim,     4, Bcd,         0, Kept,   20, 20},
+    {PLU_Disc_Within2ndL, 4, Bcd,         0, Kept,   21, 21},
+    {PLU_Disc_Type,       1, Byte,        6, Number, 22, 22},
+    {PLU_DisDayOfWeek,    1, Byte,      255, Days,   23, 23},
+    {PLU_MemPrice,        4, Bcd,         0, None,   -1, -1},
+    {PLU_SPMessageNo,     4, Bcd,         0, Number, 31, 31},
+    {PLU_IngredientNo,    4, Bcd,         0, Number, 32, 32},
+    {PLU_DiscScheNo,      4, Bcd,         0, Number, 33, 33},
+    {PLU_PriScheNo,       4, Bcd,         0, Number, 34, 34},
+    {PLU_Commodity,       0, TextBlock,   0, Text,   35, 35},
+    {PLU_Description,     0, TextBlock,   0, Text,   37, 37},
+    {PLU_MemDisc1,        4, Bcd,         0, Number, 40, 40},
+    {PLU_MemDisc2,        4, Bcd,         0, Number, 41, 41},
+    {PLU_MemDisc3,        4, Bcd,         0, Number, 42, 42},
+    {PLU_MemDisc4,        4, Bcd,         0, Number, 43, 43},
+    {PLU_Cost,            4, Bcd,         0, Number, 44, -1},
+    {PLU_RSData,          1, Byte,        3, Number, 48, 53},
 };
 // clang-format on
 } // namespace detail
@@ -96,12 +99,112 @@ template<class Step> constexpr void forEachPluPart(Step&& step)
     (std::make_integer_sequence<int, kPluPartCount>());
 }
 
-// Stops the program, naming the row, on a table its readers cannot follow: a flag that is no Stat2_ flag or carries
-// nothing, the rows of one flag apart, a field twice, a width its wire cannot have, a form that does not fit the
-// wire, columns out of order.
-void checkPluLayout(std::span<const PluPart> parts);
+// What makes the table one its readers cannot follow.
+enum class PluLayoutFault : quint8 {
+    None,
+    NoOptionalField, // the row's field is no PLU_ field with a Stat2_ flag, or has a row before
+    FlagRowsApart,   // its flag has rows before, apart from it
+    FlagCarriesMore, // a text goes from a too long record by its flag, and the item code's flag also says what the
+                     // data file's EAN column holds: each has its flag to itself
+    WidthNotItsWire,
+    FormNotItsWire,  // its data-file form does not fit its wire or its columns
+    ColumnBefore,    // its data-file column stands before the end of the previous row's
+    FetchedBefore,   // its fetched column stands before the end of the previous row's, or before its own
+    FlagWithoutRow,  // no row carries the flag
+    FieldWithoutRow, // the catalogue gives the field a flag, and no row carries it nor composes it (the item code)
+};
 
-// Checked once, as the program starts, before any reader runs.
-inline const bool kPluLayoutChecked = (checkPluLayout(kPluParts), true);
+struct PluLayoutCheck {
+    int row = 0; // from 1; 0: the table as a whole
+    plu::Field field = plu::Count;
+    PluLayoutFault fault = PluLayoutFault::None;
+};
+
+namespace detail {
+constexpr bool widthFits(const PluPart& p)
+{
+    switch (p.wire) {
+    case PluWire::Bcd:
+        return p.width >= 1 && p.width <= 4;
+    case PluWire::Byte:
+        return p.width == 1;
+    case PluWire::ItemCode:
+        return p.width == 6;
+    case PluWire::TextBlock:
+        return p.width == 0;
+    }
+    return false;
+}
+
+constexpr bool formFits(const PluPart& p)
+{
+    switch (p.form) {
+    case PluColumn::Head:
+        return p.wire == PluWire::ItemCode;
+    case PluColumn::Text:
+        return p.wire == PluWire::TextBlock;
+    case PluColumn::None:
+        return p.column < 0 && p.fetched < 0 && p.wire != PluWire::ItemCode && p.wire != PluWire::TextBlock;
+    default:
+        return p.wire == PluWire::Bcd || p.wire == PluWire::Byte;
+    }
+}
+} // namespace detail
+
+// The first fault of the table, with its row and field.
+consteval PluLayoutCheck checkPluLayout(std::span<const PluPart> parts)
+{
+    using namespace plu;
+    using enum PluLayoutFault;
+    bool flagSeen[Count] = {}, fieldSeen[Count] = {};
+    int column = 0, fetched = 0; // the first column a later row may take
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const PluPart& p = parts[i];
+        const auto fault = [&](PluLayoutFault why) { return PluLayoutCheck{int(i + 1), p.field, why}; };
+        if (p.field < 0 || p.field >= Stat1_Unit || !flagOf(p.field) || fieldSeen[p.field])
+            return fault(NoOptionalField);
+        const bool sameFlag = i > 0 && parts[i - 1].flag() == p.flag();
+        const bool flagShared = sameFlag || (i + 1 < parts.size() && flagOf(parts[i + 1].field) == p.flag());
+        if (flagSeen[p.flag()] && !sameFlag)
+            return fault(FlagRowsApart);
+        if (flagShared && (p.wire == PluWire::ItemCode || p.wire == PluWire::TextBlock))
+            return fault(FlagCarriesMore);
+        if (!detail::widthFits(p))
+            return fault(WidthNotItsWire);
+        if (!detail::formFits(p))
+            return fault(FormNotItsWire);
+        if (p.column >= 0 && p.column < column)
+            return fault(ColumnBefore);
+        if (p.fetched >= 0 && (p.fetched < fetched || p.fetched < p.column))
+            return fault(FetchedBefore);
+        flagSeen[p.flag()] = fieldSeen[p.field] = true;
+        if (p.column >= 0)
+            column = p.column + pluColumnCount(p.form);
+        if (p.fetched >= 0)
+            fetched = p.fetched + pluColumnCount(p.form);
+    }
+    for (int f = Stat2_MGCode; f <= Stat2_RSData; ++f)
+        if (!flagSeen[f])
+            return {0, Field(f), FlagWithoutRow};
+    const auto composed = [&](Field flag) {
+        for (const PluPart& p : parts)
+            if (p.flag() == flag && p.wire == PluWire::ItemCode)
+                return true;
+        return false;
+    };
+    for (int f = 0; f < Count; ++f)
+        if (flagOf(Field(f)) && !fieldSeen[f] && !composed(*flagOf(Field(f))))
+            return {0, Field(f), FieldWithoutRow};
+    return {};
+}
+
+// Fails the build on a faulty table, the row, its field and the fault named in the instantiation the compiler
+// reports: PluLayoutFaultAt<3, PLU_Tare, PluLayoutFault::WidthNotItsWire>.
+template<int Row, plu::Field Field, PluLayoutFault Fault> struct PluLayoutFaultAt {
+    static_assert(Fault == PluLayoutFault::None, "a row of the PLU layout table that its readers cannot follow");
+    static constexpr bool none = true;
+};
+inline constexpr PluLayoutCheck kPluLayoutCheck = checkPluLayout(kPluParts);
+static_assert(PluLayoutFaultAt<kPluLayoutCheck.row, kPluLayoutCheck.field, kPluLayoutCheck.fault>::none);
 
 } // namespace quorvane::records

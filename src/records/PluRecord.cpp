@@ -134,8 +134,8 @@ struct OptionalParts {
 template<int K> void appendFlagged(OptionalParts& parts)
 {
     constexpr PluPart part = kPluParts[K];
-    constexpr int f = flagIndex(part.flag);
-    if constexpr (K == 0 || kPluParts[K - 1].flag != part.flag)
+    constexpr int f = flagIndex(part.flag());
+    if constexpr (K == 0 || kPluParts[K - 1].flag() != part.flag())
         parts.at[f] = parts.out.size();
     try {
         appendPart<part>(parts.out, parts.row);
@@ -145,8 +145,8 @@ template<int K> void appendFlagged(OptionalParts& parts)
         parts.size[f] = 0;
         if (!parts.leftOut)
             throw refusal(parts.row, e.message());
-        parts.leftOut->append(fieldName(part.flag) + QStringLiteral(" left out (") + e.message() + QLatin1Char(')'));
-        parts.row.setNumber(part.flag, 0);
+        parts.leftOut->append(fieldName(part.flag()) + QStringLiteral(" left out (") + e.message() + QLatin1Char(')'));
+        parts.row.setNumber(part.flag(), 0);
     }
 }
 
@@ -171,7 +171,7 @@ void appendPluRecord(QByteArray& buffer, PluRow& row, bool resolve, QStringList*
     std::fill_n(out.add(kPluFixedSize), kPluFixedSize, '\0'); // written once the parts are known
     OptionalParts parts{out, row, leftOut};
     forEachPluPart([&](auto k) {
-        if (row.number(kPluParts[k].flag) != 0)
+        if (row.number(kPluParts[k].flag()) != 0)
             appendFlagged<k>(parts);
     });
     // Too long for the scale: without a list of what to leave out, no record; otherwise the texts go first.
@@ -344,7 +344,7 @@ PluDecodeResult decodePluRecord(PluRow& row)
 
         forEachPluPart([&](auto k) {
             constexpr PluPart part = kPluParts[k];
-            if (present(part.flag))
+            if (present(part.flag()))
                 readPart<part>(r, rec, row);
             // The decoder's own steps, between the parts.
             if constexpr (part.field == PLU_MG) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Recordset.h"
+#include "records/PluCatalogue.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -10,102 +11,8 @@
 
 #include <array>
 #include <bitset>
-#include <optional>
 
 namespace quorvane::records {
-
-namespace plu {
-// The fields of a PLU row (KVB_25, and RC_25 in the same order).
-enum Field : int {
-    PLU_No,
-    ST_No,
-    SECT_No,
-    PLU_MG,
-    PLU_UPrice,
-    PLU_Tare,
-    PLU_Cost,
-    PLU_MemPrice,
-    PLU_CoupledPLUNo,
-    PLU_TaxNo,
-    PLU_Tax2No,
-    PLU_SPMessageNo,
-    PLU_IngredientNo,
-    PLU_DiscScheNo,
-    PLU_PriScheNo,
-    PLU_RSData,
-    PLU_Disc_SDate,
-    PLU_Disc_STime,
-    PLU_Disc_EDate,
-    PLU_Disc_ETime,
-    PLU_Disc_1stLim,
-    PLU_Disc_Within1stL,
-    PLU_Disc_2ndLim,
-    PLU_Disc_Within2ndL,
-    PLU_Disc_Type,
-    PLU_DisDayOfWeek,
-    PLU_MemDisc1,
-    PLU_MemDisc2,
-    PLU_MemDisc3,
-    PLU_MemDisc4,
-    PLU_BarFormat,
-    PLU_EANFlags,
-    PLU_EANLastByte,
-    PLU_EANItemCode,
-    PLU_EANData,
-    PLU_Commodity,
-    PLU_Description,
-    PLU_CommodityFirst,
-    Stat1_Unit,
-    Stat1_PBPreUnit,
-    Stat1_UPriceOV,
-    Stat1_PricePriority,
-    Stat1_MemPriceType,
-    Stat1_NegativePLU,
-    Stat1_Byte1,
-    Stat1_Byte2,
-    Stat1_Byte3,
-    Stat1_Byte4,
-    Stat2_MGCode,
-    Stat2_PLUTare,
-    Stat2_ItemCode,
-    Stat2_TaxNo,
-    Stat2_Tax2No,
-    Stat2_Discount,
-    Stat2_SPMessageNo,
-    Stat2_IngredientNo,
-    Stat2_DiscScheNo,
-    Stat2_PriScheNo,
-    Stat2_CoupledPLU,
-    Stat2_Commodity,
-    Stat2_Description,
-    Stat2_MemPrice,
-    Stat2_MemDisc,
-    Stat2_PLUCost,
-    Stat2_RSData,
-    Stat2_Byte1,
-    Stat2_Byte2,
-    Stat2_Byte3,
-    Stat2_Byte4,
-    Stat2_Byte5,
-    Stat2_Byte6,
-    Stat2_Byte7,
-    Stat2_Byte8,
-    Stat2_Byte9,
-    Stat2_Byte10,
-    Stat2_Byte11,
-    Stat2_Byte12,
-    Stat2_Byte13,
-    Stat2_Byte14,
-    Stat2_Byte15,
-    Stat2_Byte16,
-    KVBBinData,
-    Is_Selected,
-    Count
-};
-const char* name(Field f);
-// The field of that name, whatever its letter case.
-std::optional<Field> fieldNamed(QStringView name);
-} // namespace plu
 
 // The values of one PLU row, worked on by the codecs away from any recordset; `changed` marks what to write back.
 // Each value is held by the type SQLite gives it, so the codecs read and write numbers without a QVariant and

@@ -2,6 +2,7 @@
 
 #include "records/KvbRecords.h"
 #include "records/PluRecord.h"
+#include "records/TableCatalogue.h"
 #include "state/SharedData.h"
 
 #include <QDir>
@@ -29,18 +30,10 @@ constexpr int kListedAtMost = 20;
 const std::vector<DumpFile>& dumpFiles()
 {
     static const std::vector<DumpFile> files = [] {
-        std::vector<DumpFile> list{
-            {"KVB_20", "tempdeptkvb.txt"},           {"KVB_23", "tempmgkvb.txt"},
-            {"KVB_14", "tempflexibarcodekvb.txt"},   {"KVB_25", "tempplukvb.txt"},
-            {"KVB_41", "temppesetkeykvb.txt"},       {"KVB_44", "tempclerkkvb.txt"},
-            {"KVB_3A", "tempingfilekvb.txt"},        {"KVB_3B", "tempsmsgfilekvb.txt"},
-            {"KVB_3C", "tempadvfilekvb.txt"},        {"KVB_3D", "tempsnamefilekvb.txt"},
-            {"KVB_A8", "temptaxratefilekvb.txt"},    {"KVB_AA", "tempdiscschefilekvb.txt"},
-            {"KVB_AB", "temppriceschefilekvb.txt"},  {"KVB_AC", "tempstockfnkeyfilekvb.txt"},
-            {"KVB_AD", "temppaymentkeyfilekvb.txt"},
-        };
-        for (DumpFile& d : list)
-            d.recordSize = recordSizeOf(QLatin1String(d.table));
+        std::vector<DumpFile> list;
+        for (const StoredTable& t : kStoredTables)
+            if (t.recordDump)
+                list.push_back({t.table, t.recordDump, recordSizeOf(QLatin1String(t.table))});
         return list;
     }();
     return files;

@@ -22,7 +22,8 @@ struct DumpFile {
     int recordSize = 0; // 0: variable, the length in bytes 4-5
 };
 
-// The dumped tables, in this order at shutdown and at start-up.
+// The dumped tables, in this order at shutdown and at start-up: those with a record dump in the table catalogue
+// (TableCatalogue.h), in its order.
 const std::vector<DumpFile>& dumpFiles();
 
 constexpr int kChunkRows = 1000; // rows read at a time

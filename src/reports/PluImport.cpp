@@ -131,10 +131,11 @@ int Importer::slotOf(f::Field field)
     if (k >= 0)
         return int(k);
     m_fields << field;
-    m_defaults << (field == f::PLU_Commodity || field == f::PLU_Description
-                       ? QVariant()
-                       : (field == f::PLU_EANItemCode || field == f::PLU_CommodityFirst ? QVariant(QString())
-                                                                                        : QVariant(0)));
+    // A field no column fills holds what a new row holds by its type: no bytes, an empty text, 0.
+    const f::SchemaType type = f::schemaTypeOf(field);
+    m_defaults << (type == f::SchemaType::Bytes      ? QVariant()
+                       : type == f::SchemaType::Text ? QVariant(QString())
+                                                     : QVariant(0));
     return int(m_fields.size() - 1);
 }
 

@@ -93,7 +93,7 @@ Shown shownValue(Kind kind, int decimals, const QVariant& stored, const Format& 
         return int(n);
     case Kind::StatusBit:
         return n == 1;
-    case Kind::CheckBox:
+    case Kind::NegatedBit:
         return n == 0;
     }
     return QVariant();
@@ -127,7 +127,7 @@ std::optional<qint64> storedValue(Kind kind, int /*decimals*/, const Shown& show
     }
     case Kind::StatusBit:
         return shown.toBool() ? 1 : 0;
-    case Kind::CheckBox:
+    case Kind::NegatedBit:
         return shown.toBool() ? 0 : 1;
     }
     return std::nullopt;

@@ -25,7 +25,7 @@ namespace quorvane::fields {
 //       {.control = "meditPLU", .field = f::PLU_No, .kind = Whole, .write = Always, .maxChars = 6, .focusLimit = 6,
 //        .extra = {1, 999999}, .value = at<&E::meditPLU>},
 //       {.control = "meditUPrice", .field = f::PLU_UPrice, .kind = Amount, .decimals = PriceDecimals,
-//        .flag = f::Stat2_... , .extra = {0, 999999}, .value = at<&E::meditUPrice>},
+//        .extra = {0, 999999}, .value = at<&E::meditUPrice>},
 //   };
 //
 // Another table takes another Field type and its own columns (the other-files window its fields by name, their
@@ -50,12 +50,13 @@ enum class Kind {
     DayMask,      // seven places of 0 and 1, bit 6 first; a mask of 0 shows "0" (see ZeroShown)
     ListPosition, // the position in a list
     StatusBit,    // 1 or 0 in a check box
-    CheckBox,     // a check box whose checked state is the field being 0 (the negated status bit)
+    NegatedBit,   // a status bit shown negated: the check box is checked while the field is 0
 };
 
 // A window's display rule for a stored 0 of a time or a day mask, the values windows show differently. The PLU
-// editor and the received PLU's view show no time (the picker keeps what it shows) and "0"; the other-files window
-// shows 00:00 and "0000000". The one reader of each kind applies it; a window names its rule once.
+// editor and the received PLU's view show no time (the picker keeps what it shows) and "0" (kPluEditorZero,
+// plu/PluFields.h); the other-files window shows 00:00 and "0000000" (kOtherFilesZero, otherfiles/OtherFileFields.h).
+// The one reader of each kind applies it; every caller names its window's rule.
 enum class ZeroShown {
     Short, // no time, "0"
     Full,  // 00:00, "0000000"
@@ -78,9 +79,8 @@ template<class Field, class Columns = NoColumns, class Place = NoColumns> struct
     Kind kind = Kind::Text;
     int decimals = 0; // Amount: a count, PriceDecimals or WeightDecimals
     Write write = Write::NotEmpty;
-    int maxChars = 0;            // characters the box takes as its editor opens and while it is not focused; 0 none
-    int focusLimit = 0;          // characters the box takes while it has the focus; 0 none
-    std::optional<Field> flag{}; // the status bit set when the field is greater than 0
+    int maxChars = 0;   // characters the box takes as its editor opens and while it is not focused; 0 none
+    int focusLimit = 0; // characters the box takes while it has the focus; 0 none
     Columns extra{};
     Place value{};
 };
@@ -90,8 +90,7 @@ template<class Field, class Columns = NoColumns, class Place = NoColumns> struct
 using Shown = QVariant;
 
 // Stored value to shown value, by kind, a 0 by the window's rule.
-Shown shownValue(Kind kind, int decimals, const QVariant& stored, const Format& format,
-                 ZeroShown zero = ZeroShown::Short);
+Shown shownValue(Kind kind, int decimals, const QVariant& stored, const Format& format, ZeroShown zero);
 // Shown value back to the stored value; nothing for an empty text with Write::NotEmpty. Throws FieldError for a
 // text that is no whole number the field can hold.
 std::optional<qint64> storedValue(Kind kind, int decimals, const Shown& shown, Write write, const Format& format);
@@ -99,9 +98,9 @@ std::optional<qint64> storedValue(Kind kind, int decimals, const Shown& shown, W
 // DDMMYY and HHMM, both ways; 0 (a time of 0 by the rule) and any value that is no date or time give an invalid
 // QDate or QTime, which writes back as 0.
 QDate dateOf(qint64 ddmmyy);
-QTime timeOf(qint64 hhmm, ZeroShown zero = ZeroShown::Short);
+QTime timeOf(qint64 hhmm, ZeroShown zero);
 qint64 ddmmyyOf(const QDate& date);
 qint64 hhmmOf(const QTime& time);
-QString dayMaskText(qint64 mask, ZeroShown zero = ZeroShown::Short);
+QString dayMaskText(qint64 mask, ZeroShown zero);
 
 } // namespace quorvane::fields

@@ -4,6 +4,7 @@
 #include "app/SchemaBuilder.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "records/PluCatalogue.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,34 +28,26 @@ const QString kDbName = QStringLiteral("Orvo2005_New.mdb");
 const QString kTempName = QStringLiteral("Orvo2005_New_.mdb");
 
 // The working tables as the program relies on them, field by field: "name kind" with N number, T text,
-// B binary. Written out by hand, so a slip in the shipped schema file shows here.
-const QString kPluFields = QStringLiteral(
-    "PLU_No N; ST_No N; SECT_No N; PLU_MG N; "
-    "PLU_UPrice N; PLU_Tare N; PLU_Cost N; PLU_MemPrice N; "
-    "PLU_CoupledPLUNo N; PLU_TaxNo N; PLU_Tax2No N; PLU_SPMessageNo N; PLU_IngredientNo N; PLU_DiscScheNo N; "
-    "PLU_PriScheNo N; PLU_RSData N; "
-    "PLU_Disc_SDate N; PLU_Disc_STime N; PLU_Disc_EDate N; PLU_Disc_ETime N; PLU_Disc_1stLim N; "
-    "PLU_Disc_Within1stL N; PLU_Disc_2ndLim N; PLU_Disc_Within2ndL N; PLU_Disc_Type N; PLU_DisDayOfWeek N; "
-    "PLU_MemDisc1 N; PLU_MemDisc2 N; PLU_MemDisc3 N; PLU_MemDisc4 N; "
-    "PLU_BarFormat N; PLU_EANFlags N; PLU_EANLastByte N; "
-    "PLU_EANItemCode T; PLU_EANData T; "
-    "PLU_Commodity B; PLU_Description B; "
-    "PLU_CommodityFirst T; "
-    "Stat1_Unit N; Stat1_PBPreUnit N; Stat1_UPriceOV N; Stat1_PricePriority N; Stat1_MemPriceType N; "
-    "Stat1_NegativePLU N; "
-    "Stat1_Byte1 N; Stat1_Byte2 N; Stat1_Byte3 N; Stat1_Byte4 N; "
-    "Stat2_MGCode N; Stat2_PLUTare N; Stat2_ItemCode N; Stat2_TaxNo N; Stat2_Tax2No N; Stat2_Discount N; "
-    "Stat2_SPMessageNo N; Stat2_IngredientNo N; Stat2_DiscScheNo N; Stat2_PriScheNo N; Stat2_CoupledPLU N; "
-    "Stat2_Commodity N; Stat2_Description N; Stat2_MemPrice N; Stat2_MemDisc N; Stat2_PLUCost N; Stat2_RSData N; "
-    "Stat2_Byte1 N; Stat2_Byte2 N; Stat2_Byte3 N; Stat2_Byte4 N; Stat2_Byte5 N; Stat2_Byte6 N; Stat2_Byte7 N; "
-    "Stat2_Byte8 N; Stat2_Byte9 N; Stat2_Byte10 N; Stat2_Byte11 N; Stat2_Byte12 N; Stat2_Byte13 N; "
-    "Stat2_Byte14 N; Stat2_Byte15 N; Stat2_Byte16 N; "
-    "KVBBinData B; Is_Selected N");
+// B binary. Written out by hand, so a slip in the shipped schema file shows here; the PLU tables' are the PLU field
+// catalogue's, which the codecs and the editor read.
+const QString kPluFields = [] {
+    using quorvane::records::plu::SchemaType;
+    QStringList fields;
+    for (const auto& e : quorvane::records::plu::kCatalogue) {
+        const char kind = e.type == SchemaType::Long ? 'N' : e.type == SchemaType::Text ? 'T' : 'B';
+        fields << QLatin1String(e.name) + QLatin1Char(' ') + QLatin1Char(kind);
+    }
+    return fields.join(QStringLiteral("; "));
+}();
 
 const QString kTextRecordFields = QStringLiteral(
     "No N; NextNo N; NameFirstLine T; Name B; KVBBinData B; Is_Selected N");
 
-const QList<QPair<QString, QString>> kWorkingTables = {
+struct WorkingTable {
+    QString name;
+    QString fields;
+};
+const QList<WorkingTable> kWorkingTables = {
     {"STORE", "ST_No N; ST_Name T; Flag1 N; Flag2 N; barformat N"},
     {"SECT", "SECT_No N; ST_No N; SECT_Name T; Flag1 N; Flag2 N; barformat N"},
     {"SCALE",
@@ -168,6 +161,21 @@ QString describe(const Connection& c)
 const QStringList kSmallSchema = {"[T]",           "Id,4,4",          "Name,10,20", "Data,11,0",
                                   "PLU_TaxNo,4,4", "Is_Selected,4,4", "",           "[END]"};
 
+// A field's declared size: at least and at most.
+struct SizeRow {
+    const char* name;
+    QString table, field;
+    int least, most;
+};
+
+// Schema lines, and the tables built from them ("" when none are) or the line refused.
+struct SchemaRow {
+    const char* name;
+    QStringList schema;
+    QString expected{};
+    int line = 0;
+};
+
 struct BuildRow {
     const char* name;
     QByteArray schema = schemaBytes(kSmallSchema); // null: no schema file
@@ -232,8 +240,8 @@ private slots:
     void shippedTables()
     {
         QStringList expected;
-        for (const auto& t : kWorkingTables)
-            expected << t.first;
+        for (const WorkingTable& t : kWorkingTables)
+            expected << t.name;
         for (const ReportTable& r : kReportTables)
             expected << r.name;
         QCOMPARE(expected.size(), 33);
@@ -242,18 +250,16 @@ private slots:
 
     void shippedFields_data()
     {
-        QTest::addColumn<QString>("table");
-        QTest::addColumn<QString>("fields");
-        for (const auto& t : kWorkingTables)
-            QTest::newRow(qPrintable(t.first)) << t.first << t.second;
+        QTest::addColumn<WorkingTable>("row");
+        for (const WorkingTable& t : kWorkingTables)
+            QTest::newRow(qPrintable(t.name)) << t;
     }
 
     void shippedFields()
     {
-        QFETCH(QString, table);
-        QFETCH(QString, fields);
-        const QStringList expected = fields.split(QStringLiteral("; "));
-        const QList<FieldInfo> actual = m_shipped.fields(table);
+        QFETCH(WorkingTable, row);
+        const QStringList expected = row.fields.split(QStringLiteral("; "));
+        const QList<FieldInfo> actual = m_shipped.fields(row.name);
         QStringList got;
         for (const FieldInfo& f : actual) {
             got << f.name + QLatin1Char(' ') + QLatin1Char(kindLetter(f.kind));
@@ -268,46 +274,42 @@ private slots:
 
     void shippedSizes_data()
     {
-        QTest::addColumn<QString>("table");
-        QTest::addColumn<QString>("field");
-        QTest::addColumn<int>("least");
-        QTest::addColumn<int>("most");
-        // Fixed forms the code reads or writes exactly.
         // clang-format off
-        QTest::newRow("SC_IP") << "SCALE" << "SC_IP" << 15 << 15;
-        QTest::newRow("Scale_IP") << "KVB_41" << "Scale_IP" << 15 << 15;
-        QTest::newRow("PLU_EANData") << "KVB_25" << "PLU_EANData" << 12 << 12;
-        QTest::newRow("PLU_EANItemCode") << "KVB_25" << "PLU_EANItemCode" << 10 << 10;
-        QTest::newRow("RC_25 PLU_EANData") << "RC_25" << "PLU_EANData" << 12 << 12;
-        QTest::newRow("RC_25 PLU_EANItemCode") << "RC_25" << "PLU_EANItemCode" << 10 << 10;
-        // At least what the program or an editor puts there.
-        QTest::newRow("PLU_CommodityFirst") << "KVB_25" << "PLU_CommodityFirst" << 101 << 255;
-        QTest::newRow("RC_25 PLU_CommodityFirst") << "RC_25" << "PLU_CommodityFirst" << 101 << 255;
-        QTest::newRow("KVB_41 Name") << "KVB_41" << "Name" << 101 << 255;
-        QTest::newRow("ST_Name") << "STORE" << "ST_Name" << 50 << 255;
-        QTest::newRow("SECT_Name") << "SECT" << "SECT_Name" << 50 << 255;
-        QTest::newRow("DP_Name") << "KVB_20" << "DP_Name" << 50 << 255;
-        QTest::newRow("MG_Name") << "KVB_23" << "MG_Name" << 50 << 255;
-        QTest::newRow("SC_No") << "SCALE" << "SC_No" << 50 << 255;
-        QTest::newRow("SC_FTPName") << "SCALE" << "SC_FTPName" << 16 << 255;
-        QTest::newRow("SC_FTPPW") << "SCALE" << "SC_FTPPW" << 16 << 255;
-        QTest::newRow("SH_Name") << "SEARCH" << "SH_Name" << 50 << 255;
-        QTest::newRow("KVB_3A NameFirstLine") << "KVB_3A" << "NameFirstLine" << 255 << 255;
-        QTest::newRow("KVB_3D NameFirstLine") << "KVB_3D" << "NameFirstLine" << 255 << 255;
-        QTest::newRow("KVB_3F Data") << "KVB_3F" << "Data" << 100 << 255;
-        QTest::newRow("KVB_44 Name") << "KVB_44" << "Name" << 16 << 255;
-        QTest::newRow("KVB_A8 Name") << "KVB_A8" << "Name" << 4 << 255;
-        QTest::newRow("KVB_AC Name") << "KVB_AC" << "Name" << 22 << 255;
-        QTest::newRow("KVB_AD Name") << "KVB_AD" << "Name" << 7 << 255;
+        quorvane::test::addDataRows<SizeRow>({
+            // Fixed forms the code reads or writes exactly.
+            {.name = "SC_IP", .table = "SCALE", .field = "SC_IP", .least = 15, .most = 15},
+            {.name = "Scale_IP", .table = "KVB_41", .field = "Scale_IP", .least = 15, .most = 15},
+            {.name = "PLU_EANData", .table = "KVB_25", .field = "PLU_EANData", .least = 12, .most = 12},
+            {.name = "PLU_EANItemCode", .table = "KVB_25", .field = "PLU_EANItemCode", .least = 10, .most = 10},
+            {.name = "RC_25 PLU_EANData", .table = "RC_25", .field = "PLU_EANData", .least = 12, .most = 12},
+            {.name = "RC_25 PLU_EANItemCode", .table = "RC_25", .field = "PLU_EANItemCode", .least = 10, .most = 10},
+            // At least what the program or an editor puts there.
+            {.name = "PLU_CommodityFirst", .table = "KVB_25", .field = "PLU_CommodityFirst", .least = 101, .most = 255},
+            {.name = "RC_25 PLU_CommodityFirst", .table = "RC_25", .field = "PLU_CommodityFirst", .least = 101, .most = 255},
+            {.name = "KVB_41 Name", .table = "KVB_41", .field = "Name", .least = 101, .most = 255},
+            {.name = "ST_Name", .table = "STORE", .field = "ST_Name", .least = 50, .most = 255},
+            {.name = "SECT_Name", .table = "SECT", .field = "SECT_Name", .least = 50, .most = 255},
+            {.name = "DP_Name", .table = "KVB_20", .field = "DP_Name", .least = 50, .most = 255},
+            {.name = "MG_Name", .table = "KVB_23", .field = "MG_Name", .least = 50, .most = 255},
+            {.name = "SC_No", .table = "SCALE", .field = "SC_No", .least = 50, .most = 255},
+            {.name = "SC_FTPName", .table = "SCALE", .field = "SC_FTPName", .least = 16, .most = 255},
+            {.name = "SC_FTPPW", .table = "SCALE", .field = "SC_FTPPW", .least = 16, .most = 255},
+            {.name = "SH_Name", .table = "SEARCH", .field = "SH_Name", .least = 50, .most = 255},
+            {.name = "KVB_3A NameFirstLine", .table = "KVB_3A", .field = "NameFirstLine", .least = 255, .most = 255},
+            {.name = "KVB_3D NameFirstLine", .table = "KVB_3D", .field = "NameFirstLine", .least = 255, .most = 255},
+            {.name = "KVB_3F Data", .table = "KVB_3F", .field = "Data", .least = 100, .most = 255},
+            {.name = "KVB_44 Name", .table = "KVB_44", .field = "Name", .least = 16, .most = 255},
+            {.name = "KVB_A8 Name", .table = "KVB_A8", .field = "Name", .least = 4, .most = 255},
+            {.name = "KVB_AC Name", .table = "KVB_AC", .field = "Name", .least = 22, .most = 255},
+            {.name = "KVB_AD Name", .table = "KVB_AD", .field = "Name", .least = 7, .most = 255},
+        });
         // clang-format on
     }
 
     void shippedSizes()
     {
-        QFETCH(QString, table);
-        QFETCH(QString, field);
-        QFETCH(int, least);
-        QFETCH(int, most);
+        QFETCH(SizeRow, row);
+        const auto& [rowName, table, field, least, most] = row;
         Recordset rs(&m_shipped);
         rs.openTable(table);
         const int i = rs.fieldIndex(field);
@@ -356,15 +358,15 @@ private slots:
 
     void shippedReportTables_data()
     {
-        QTest::addColumn<int>("index");
-        for (int i = 0; i < kReportTables.size(); ++i)
-            QTest::newRow(qPrintable(kReportTables[i].name)) << i;
+        QTest::addColumn<ReportTable>("row");
+        for (const ReportTable& r : kReportTables)
+            QTest::newRow(qPrintable(r.name)) << r;
     }
 
     void shippedReportTables()
     {
-        QFETCH(int, index);
-        const ReportTable& r = kReportTables[index];
+        QFETCH(ReportTable, row);
+        const ReportTable& r = row;
         const QList<FieldInfo> fields = m_shipped.fields(r.name);
         QCOMPARE(fields.size(), r.columns);
         const QSet<int> money = positions(r.money);
@@ -417,32 +419,31 @@ private slots:
 
     void builds_data()
     {
-        QTest::addColumn<QStringList>("schema");
-        QTest::addColumn<QString>("expected");
         const QString one = QStringLiteral("T:A/4,B/10/20");
         // clang-format off
-        QTest::newRow("one table") << QStringList{"[T]", "A,4,4", "B,10,20", "", "[END]"} << one;
-        QTest::newRow("padded lines") << QStringList{"  [T] ", "   A,4,4", "B,10,20    ", "     ", "  [END]  "} << one;
-        QTest::newRow("table into [END]") << QStringList{"[T]", "A,4,4", "B,10,20", "[END]"} << QString();
-        QTest::newRow("second table into [END]") << QStringList{"[T]", "A,4,4", "B,10,20", "", "[U]", "C,4,4", "[END]"} << one;
-        QTest::newRow("two tables, bytes") << QStringList{"[T]", "A,4,4", "", "[U]", "D,11,0", "E,10,255", "", "[END]"} << QStringLiteral("T:A/4;U:D/11,E/10/255");
-        QTest::newRow("nothing read after [END]") << QStringList{"[T]", "A,4,4", "B,10,20", "", "[END]", "garbage", "", ""} << one;
-        QTest::newRow("only [END]") << QStringList{"[END]"} << QString();
+        quorvane::test::addDataRows<SchemaRow>({
+            {.name = "one table", .schema = {"[T]", "A,4,4", "B,10,20", "", "[END]"}, .expected = one},
+            {.name = "padded lines", .schema = {"  [T] ", "   A,4,4", "B,10,20    ", "     ", "  [END]  "}, .expected = one},
+            {.name = "table into [END]", .schema = {"[T]", "A,4,4", "B,10,20", "[END]"}},
+            {.name = "second table into [END]", .schema = {"[T]", "A,4,4", "B,10,20", "", "[U]", "C,4,4", "[END]"}, .expected = one},
+            {.name = "two tables, bytes", .schema = {"[T]", "A,4,4", "", "[U]", "D,11,0", "E,10,255", "", "[END]"}, .expected = QStringLiteral("T:A/4;U:D/11,E/10/255")},
+            {.name = "nothing read after [END]", .schema = {"[T]", "A,4,4", "B,10,20", "", "[END]", "garbage", "", ""}, .expected = one},
+            {.name = "only [END]", .schema = {"[END]"}},
+        });
         // clang-format on
     }
 
     void builds()
     {
-        QFETCH(QStringList, schema);
-        QFETCH(QString, expected);
+        QFETCH(SchemaRow, row);
         QTemporaryDir dir;
-        QVERIFY(writeFile(dir.filePath("abc.txt"), schemaBytes(schema)));
+        QVERIFY(writeFile(dir.filePath("abc.txt"), schemaBytes(row.schema)));
         SchemaBuildError err;
         QCOMPARE(int(BuildDatabaseFromSchema(dir.filePath("abc.txt"), dir.filePath(kDbName), 0, &err)), 0);
         QCOMPARE(entries(dir.path()), QStringList({"Orvo2005_New.mdb", "abc.txt"}));
         Connection c;
         QVERIFY(c.open(dir.filePath(kDbName)));
-        QCOMPARE(describe(c), expected);
+        QCOMPARE(describe(c), row.expected);
     }
 
     // A number field holds the whole 32-bit range.
@@ -457,32 +458,33 @@ private slots:
 
     void malformed_data()
     {
-        QTest::addColumn<QStringList>("schema");
-        QTest::addColumn<int>("line");
-        QTest::newRow("one comma") << QStringList{"[T]", "A,4,4", "B,10", "", "[END]"} << 3;
-        QTest::newRow("no comma") << QStringList{"[T]", "A 4 4", "", "[END]"} << 2;
-        QTest::newRow("code not a number") << QStringList{"[T]", "A,x,4", "", "[END]"} << 2;
-        QTest::newRow("empty code") << QStringList{"[T]", "A,,4", "", "[END]"} << 2;
-        QTest::newRow("size not a number") << QStringList{"[T]", "A,4,4", "B,10,abc", "", "[END]"} << 3;
-        QTest::newRow("size with a fraction") << QStringList{"[T]", "A,10,2.5", "", "[END]"} << 2;
-        QTest::newRow("three commas") << QStringList{"[T]", "A,10,20,5", "", "[END]"} << 2;
-        QTest::newRow("empty line first") << QStringList{"", "[T]", "A,4,4", "", "[END]"} << 1;
-        QTest::newRow("two empty lines") << QStringList{"[T]", "A,4,4", "", "", "[U]", "B,4,4", "", "[END]"} << 4;
-        QTest::newRow("two blank lines") << QStringList{"[T]", "A,4,4", "  ", "   ", "[END]"} << 4;
-        QTest::newRow("field before a table") << QStringList{"A,4,4", "", "[END]"} << 1;
-        QTest::newRow("table not closed") << QStringList{"[T]", "A,4,4", "[U]", "B,4,4", "", "[END]"} << 3;
-        QTest::newRow("no closing bracket") << QStringList{"[T", "A,4,4", "", "[END]"} << 1;
-        QTest::newRow("quote in a field name") << QStringList{"[T]", "A\"x,4,4", "", "[END]"} << 2;
-        QTest::newRow("quote in a table name") << QStringList{"[T\"x]", "A,4,4", "", "[END]"} << 1;
-        QTest::newRow("field twice") << QStringList{"[T]", "A,4,4", "a,10,5", "", "[END]"} << 3;
-        QTest::newRow("no [END]") << QStringList{"[T]", "A,4,4", ""} << 3;
-        QTest::newRow("lower-case end") << QStringList{"[T]", "A,4,4", "", "[end]"} << 4;
+        // clang-format off
+        quorvane::test::addDataRows<SchemaRow>({
+            {.name = "one comma", .schema = {"[T]", "A,4,4", "B,10", "", "[END]"}, .line = 3},
+            {.name = "no comma", .schema = {"[T]", "A 4 4", "", "[END]"}, .line = 2},
+            {.name = "code not a number", .schema = {"[T]", "A,x,4", "", "[END]"}, .line = 2},
+            {.name = "empty code", .schema = {"[T]", "A,,4", "", "[END]"}, .line = 2},
+            {.name = "size not a number", .schema = {"[T]", "A,4,4", "B,10,abc", "", "[END]"}, .line = 3},
+            {.name = "size with a fraction", .schema = {"[T]", "A,10,2.5", "", "[END]"}, .line = 2},
+            {.name = "three commas", .schema = {"[T]", "A,10,20,5", "", "[END]"}, .line = 2},
+            {.name = "empty line first", .schema = {"", "[T]", "A,4,4", "", "[END]"}, .line = 1},
+            {.name = "two empty lines", .schema = {"[T]", "A,4,4", "", "", "[U]", "B,4,4", "", "[END]"}, .line = 4},
+            {.name = "two blank lines", .schema = {"[T]", "A,4,4", "  ", "   ", "[END]"}, .line = 4},
+            {.name = "field before a table", .schema = {"A,4,4", "", "[END]"}, .line = 1},
+            {.name = "table not closed", .schema = {"[T]", "A,4,4", "[U]", "B,4,4", "", "[END]"}, .line = 3},
+            {.name = "no closing bracket", .schema = {"[T", "A,4,4", "", "[END]"}, .line = 1},
+            {.name = "quote in a field name", .schema = {"[T]", "A\"x,4,4", "", "[END]"}, .line = 2},
+            {.name = "quote in a table name", .schema = {"[T\"x]", "A,4,4", "", "[END]"}, .line = 1},
+            {.name = "field twice", .schema = {"[T]", "A,4,4", "a,10,5", "", "[END]"}, .line = 3},
+            {.name = "no [END]", .schema = {"[T]", "A,4,4", ""}, .line = 3},
+            {.name = "lower-case end", .schema = {"[T]", "A,4,4", "", "[end]"}, .line = 4},
+        });
+        // clang-format on
     }
 
     void malformed()
     {
-        QFETCH(QStringList, schema);
-        QFETCH(int, line);
+        QFETCH(SchemaRow, row);
         QTemporaryDir dir;
         Connection old;
         buildSmall(dir, old);
@@ -491,11 +493,11 @@ private slots:
         const QByteArray before = readFile(dir.filePath(kDbName));
         QVERIFY(!before.isEmpty());
 
-        QVERIFY(writeFile(dir.filePath("abc.txt"), schemaBytes(schema)));
+        QVERIFY(writeFile(dir.filePath("abc.txt"), schemaBytes(row.schema)));
         SchemaBuildError err;
         const int result = BuildDatabaseFromSchema(dir.filePath("abc.txt"), dir.filePath(kDbName), 0, &err);
         QCOMPARE(result, int(quorvane::app::SchemaMalformed));
-        QCOMPARE(err.line, line);
+        QCOMPARE(err.line, row.line);
         QVERIFY(!err.message.isEmpty());
         QCOMPARE(readFile(dir.filePath(kDbName)), before);
         QCOMPARE(entries(dir.path()), QStringList({"Orvo2005_New.mdb", "abc.txt"}));

@@ -1,6 +1,4 @@
-#include "support/ChildProcess.h"
 #include "support/CodecTestDb.h"
-#include "support/DataRows.h"
 #include "support/FieldValues.h"
 #include "support/TextLines.h"
 #include "support/TransferFixture.h"
@@ -119,18 +117,31 @@ QByteArray lineWith(const QString& columns)
     return pieces.join(',');
 }
 
-// A table fault and the start of the message the check stops on.
-struct FaultRow {
-    const char* name;
-    void (*change)(std::span<PluPart> parts);
-    const char* stops;
-    int count = kPluPartCount;
-};
+// Whether the table's check finds the row, field and fault expected in the table as a change leaves it, its first
+// `count` rows. The faults are checked as this test compiles, as the table's own check is.
+consteval bool finds(PluLayoutCheck expected, void (*change)(std::span<PluPart> parts), int count = kPluPartCount)
+{
+    std::array<PluPart, kPluPartCount> parts = std::to_array(kPluParts);
+    change(parts);
+    const PluLayoutCheck found = checkPluLayout(std::span(parts).first(count));
+    return found.row == expected.row && found.field == expected.field && found.fault == expected.fault;
+}
+using enum PluLayoutFault;
+// clang-format off
+static_assert(finds({0, plu::Count, None}, [](std::span<PluPart>) {}), "the table as it is");
+static_assert(finds({3, plu::PLU_Tare, WidthNotItsWire}, [](std::span<PluPart> t) { t[2].width = 5; }), "a width its wire has not");
+static_assert(finds({27, plu::PLU_MemDisc4, FlagRowsApart}, [](std::span<PluPart> t) { std::swap(t[25], t[27]); }), "a flag's rows apart");
+static_assert(finds({24, plu::PLU_MemDisc1, FlagCarriesMore}, [](std::span<PluPart> t) { t[23] = {plu::PLU_MemDisc1, 0, PluWire::TextBlock, 0, PluColumn::Text, 40, 40}; }), "a text sharing its flag");
+static_assert(finds({4, plu::PLU_CoupledPLUNo, ColumnBefore}, [](std::span<PluPart> t) { t[3].column = 10; }), "columns out of order");
+static_assert(finds({22, plu::PLU_Commodity, FormNotItsWire}, [](std::span<PluPart> t) { t[21].form = PluColumn::Number; }), "a form its wire has not");
+static_assert(finds({2, plu::PLU_UPrice, NoOptionalField}, [](std::span<PluPart> t) { t[1].field = plu::PLU_UPrice; }), "a field with no flag");
+static_assert(finds({0, plu::Stat2_RSData, FlagWithoutRow}, [](std::span<PluPart>) {}, kPluPartCount - 1), "a flag without a row");
+static_assert(finds({0, plu::PLU_MemDisc4, FieldWithoutRow}, [](std::span<PluPart> t) { std::copy(t.begin() + 27, t.end(), t.begin() + 26); }, kPluPartCount - 1), "a flagged field without a row");
+// clang-format on
 
 } // namespace
 
 Q_DECLARE_METATYPE(LayoutRow)
-Q_DECLARE_METATYPE(FaultRow)
 
 class TestPluLayout : public test::TransferFolderTest {
     Q_OBJECT
@@ -182,33 +193,9 @@ private slots:
 
         // Values whose flags are off travel in neither.
         for (const PluPart& part : kPluParts)
-            plu.setNumber(part.flag, 0);
+            plu.setNumber(part.flag(), 0);
         QCOMPARE(encodePluRecord(plu, false).size(), kPluFixedSize);
         QCOMPARE(datafiles::PluDataLine(plu, {}), kDefaultLine);
-    }
-
-    void tableFaults_data()
-    {
-        // clang-format off
-        test::addDataRows<FaultRow>({
-            {.name = "the table as it is", .change = [](std::span<PluPart>) {}, .stops = ""},
-            {.name = "a width its wire has not", .change = [](std::span<PluPart> t) { t[2].width = 5; }, .stops = "PLU layout row 3 (PLU_Tare): its width"},
-            {.name = "a flag's rows apart", .change = [](std::span<PluPart> t) { std::swap(t[25], t[27]); }, .stops = "PLU layout row 27 (PLU_MemDisc4): its flag"},
-            {.name = "a text sharing its flag", .change = [](std::span<PluPart> t) { t[22].flag = plu::Stat2_Commodity; }, .stops = "PLU layout row 22 (PLU_Commodity): its flag carries"},
-            {.name = "columns out of order", .change = [](std::span<PluPart> t) { t[3].column = 10; }, .stops = "PLU layout row 4 (PLU_CoupledPLUNo): its data-file column"},
-            {.name = "a form its wire has not", .change = [](std::span<PluPart> t) { t[21].form = PluColumn::Number; }, .stops = "PLU layout row 22 (PLU_Commodity): its data-file form"},
-            {.name = "a flag without a row", .change = [](std::span<PluPart>) {}, .stops = "PLU layout: no row carries Stat2_RSData", .count = kPluPartCount - 1},
-        });
-        // clang-format on
-    }
-    void tableFaults()
-    {
-        QFETCH(FaultRow, row);
-        std::array<PluPart, kPluPartCount> parts;
-        std::copy(std::begin(kPluParts), std::end(kPluParts), parts.begin());
-        row.change(parts);
-        const auto message = test::fatalMessage([&] { checkPluLayout(std::span(parts).first(row.count)); });
-        QCOMPARE(message.value_or("no stop").left(qstrlen(row.stops)), QString(row.stops));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "support/CodecTestDb.h"
+#include "support/DataRows.h"
 #include "support/FieldValues.h"
 #include "support/TransferFixture.h"
 #include "support/WindowSteps.h"
@@ -52,7 +53,7 @@ QVariantMap shownValues(const QString& list)
     for (const auto& [name, text] : test::pairs(list)) {
         const FieldBinding* b = bindingOf(name);
         QVariant v = text;
-        v.convert(b ? fields::shownValue(b->kind, 0, 0, {}).metaType() : QMetaType::fromType<bool>());
+        v.convert(b ? fields::shownValue(b->kind, 0, 0, {}, kOtherFilesZero).metaType() : QMetaType::fromType<bool>());
         values.insert(name, v);
     }
     return values;
@@ -117,9 +118,8 @@ private slots:
 
 void TestOtherFileKinds::showRecord_data()
 {
-    QTest::addColumn<ShowRow>("row");
     // clang-format off
-    const ShowRow rows[] = {
+    test::addDataRows<ShowRow>({
         {.name = "tax 7 absent", .table = "KVB_A8", .number = 7, .shown = "txtTaxName=VAT7;meditTaxRate=0.00;combTaxType=0", .found = false},
         {.name = "tax found", .table = "KVB_A8", .number = 3, .rows = "Code=3;Name=TX;Rate=1750;Status=1", .shown = "txtTaxName=TX;meditTaxRate=17.50;combTaxType=1"},
         {.name = "stock status 5", .table = "KVB_AC", .number = 2, .rows = "Number=2;Name=Key;Type=2;Status=5", .shown = "txtStockName=Key;combStockType=2;chkPrefix=1;chkCostPrint=0;chkShopNameNo=1;combPLUType=0"},
@@ -144,10 +144,8 @@ void TestOtherFileKinds::showRecord_data()
         {.name = "text held twice, the first empty", .table = "KVB_3B", .number = 5, .rows = "No=5;NextNo=1;NameFirstLine= ;Name=<null>|No=5;NextNo=2;NameFirstLine=B;Name=BB", .shown = "txtSMsgNextNo=2;txtSMsg=B", .text = "BB"},
         {.name = "empty text keeps its link", .table = "KVB_3C", .number = 5, .rows = "No=5;NextNo=8;NameFirstLine= ;Name=<null>", .shown = "txtAdvNextNo=8;txtAdv="},
         {.name = "text absent", .table = "KVB_3D", .number = 5, .rows = "No=4;NextNo=8;NameFirstLine=X;Name=X", .shown = "txtSNameNextNo=0;txtSName=", .found = false},
-    };
+    });
     // clang-format on
-    for (const ShowRow& row : rows)
-        QTest::newRow(row.name) << row;
 }
 
 void TestOtherFileKinds::showRecord()
@@ -165,9 +163,8 @@ void TestOtherFileKinds::showRecord()
 
 void TestOtherFileKinds::saveShown_data()
 {
-    QTest::addColumn<SaveRow>("row");
     // clang-format off
-    const SaveRow rows[] = {
+    test::addDataRows<SaveRow>({
         {.name = "stock status 19", .table = "KVB_AC", .values = "txtStockName=Key;combStockType=1;chkPrefix=1;chkCostPrint=1;combPLUType=2", .stored = "Number,Name,Type,Status=3,Key,1,19"},
         {.name = "stock saved from a box, empty name", .table = "KVB_AC", .values = "txtStockName=;chkShopNameNo=1", .stored = "Name,Status= ,4", .untick = true},
         {.name = "payment status 9", .table = "KVB_AD", .values = "txtPaymentName=Cash;chkPayTotal=1;chkCardReader=1", .stored = "Name,Status,Reserved=Cash,9,0"},
@@ -179,10 +176,8 @@ void TestOtherFileKinds::saveShown_data()
         {.name = "price, empty day box", .table = "KVB_AB", .next = 0, .values = "meditNewUPrice=17.50;meditPriceDayOfWeek=;DTPickerStartDatePrice=2027-01-01", .stored = "NextNumber,NewUnitPrice,PriceDayOfWeek,Price_SDate,Price_STime=0,1750,0,10127,0"},
         {.name = "text, box ticked", .table = "KVB_3A", .next = 4, .values = "txtIngredient=SHOP;chkIng=1", .text = "SHOPBLOCK", .stored = "No,NextNo,NameFirstLine,Is_Selected=3,4,SHOP,1"},
         {.name = "emptied text", .table = "KVB_3B", .values = "txtSMsg=;chkSmsg=1", .stored = "NextNo,NameFirstLine,Is_Selected=0, ,0", .untick = true},
-    };
+    });
     // clang-format on
-    for (const SaveRow& row : rows)
-        QTest::newRow(row.name) << row;
 }
 
 void TestOtherFileKinds::saveShown()
@@ -199,9 +194,8 @@ void TestOtherFileKinds::saveShown()
 
 void TestOtherFileKinds::markForSending_data()
 {
-    QTest::addColumn<MarkRow>("row");
     // clang-format off
-    const MarkRow rows[] = {
+    test::addDataRows<MarkRow>({
         {.name = "texts", .table = "KVB_3A", .rows = "No=1;NameFirstLine=A|No=2;NameFirstLine= |No=3;NameFirstLine=<null>", .marks = "1 0 0"},
         {.name = "shop names", .table = "KVB_3D", .rows = "No=1;NameFirstLine= |No=2;NameFirstLine=B", .marks = "0 1"},
         {.name = "clerks", .table = "KVB_44", .rows = "Clerk_No=1;Name= |Clerk_No=2;Name=Ann", .marks = "0 1"},
@@ -213,10 +207,8 @@ void TestOtherFileKinds::markForSending_data()
         {.name = "price schedules", .table = "KVB_AB", .rows = "Number=1;NewUnitPrice=5", .marks = "1"},
         {.name = "clearing unmarks all", .table = "KVB_AB", .rows = "Number=1;NewUnitPrice=5;Is_Selected=1|Number=2;Is_Selected=1", .ticked = false, .marks = "0 0"},
         {.name = "empty table", .table = "KVB_3C", .rows = "", .marks = "", .stays = false},
-    };
+    });
     // clang-format on
-    for (const MarkRow& row : rows)
-        QTest::newRow(row.name) << row;
 }
 
 void TestOtherFileKinds::markForSending()

@@ -83,10 +83,32 @@ struct Visit {
     const char* stored = "NULL/0/0/0/0/100"; // item code, its flag, price may be changed, priority, negative, price
 };
 
+// A node's list; then the grid's rows and what meditPLU, combMG and meditDepartment show.
+struct Listed {
+    const char* name;
+    int kind;
+    int deptOrSearch = 0, mg = 0;
+    QString rows, shown;
+};
+
+// How the row is left and the save question answered; itemCode: PLU 1's, shown in edit mode on the inherit entry.
+struct Leaving {
+    const char* name;
+    const char* by;
+    int answer;
+    QString number = QStringLiteral("1");
+    int shownRow = 1;
+    bool saved = false;
+    int messages = 1;
+    QString itemCode{};
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Chosen)
 Q_DECLARE_METATYPE(Visit)
+Q_DECLARE_METATYPE(Listed)
+Q_DECLARE_METATYPE(Leaving)
 
 class TestPluWindow : public QObject {
     Q_OBJECT
@@ -183,12 +205,12 @@ private slots:
             const QString text = QString::number(++n, row.kind == DayMask ? 2 : 10);
             if (ListValue* groups = row.value.in<ListValue>(tab))
                 *groups = ListValue{{QStringLiteral("1"), text}, -1};
-            const QVariant value = row.kind == ListPosition     ? QVariant(list++)
-                : row.kind == Date                              ? QVariant(QDate(2026, 1, 1).addDays(n))
-                : row.kind == Time                              ? QVariant(QTime(1, n))
-                : row.kind == StatusBit || row.kind == CheckBox ? QVariant(n % 2 == 0)
-                : row.focusLimit == 1                           ? QVariant(text.right(1))
-                                                                : QVariant(text);
+            const QVariant value = row.kind == ListPosition       ? QVariant(list++)
+                : row.kind == Date                                ? QVariant(QDate(2026, 1, 1).addDays(n))
+                : row.kind == Time                                ? QVariant(QTime(1, n))
+                : row.kind == StatusBit || row.kind == NegatedBit ? QVariant(n % 2 == 0)
+                : row.focusLimit == 1                             ? QVariant(text.right(1))
+                                                                  : QVariant(text);
             setShown(tab, row, value);
             sent << row.control + QLatin1Char('=') + value.toString();
         }
@@ -203,22 +225,17 @@ private slots:
     // Department 97 holds main groups 12 and 997, department 5 main group 44.
     void loadPLUList_data()
     {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<int>("deptOrSearch");
-        QTest::addColumn<int>("mg");
-        QTest::addColumn<QString>("rows");
-        QTest::addColumn<QString>("shown"); // meditPLU, combMG and meditDepartment
         // clang-format off
-        QTest::newRow("store") << 0 << 0 << 0 << "1|1|||0.50|/2|2|||0.10|/3|3|||5.00|*/4|5|0005|Apple|1.00|/5|7||Pear|9.00|/6|7|||8.00|/7|9|||2.50|" << "1 *0 12 44 997/";
-        QTest::newRow("search: bounds inclusive, departments ignored") << 3 << 2 << 0 << "1|3|||5.00|*/2|5|0005|Apple|1.00|" << "3 12 *44 997/5";
-        QTest::newRow("empty search") << 3 << 8 << 0 << "" << " *12 44 997/97";
+        test::addDataRows<Listed>({
+            {.name = "store", .kind = 0, .rows = "1|1|||0.50|/2|2|||0.10|/3|3|||5.00|*/4|5|0005|Apple|1.00|/5|7||Pear|9.00|/6|7|||8.00|/7|9|||2.50|", .shown = "1 *0 12 44 997/"},
+            {.name = "search: bounds inclusive, departments ignored", .kind = 3, .deptOrSearch = 2, .rows = "1|3|||5.00|*/2|5|0005|Apple|1.00|", .shown = "3 12 *44 997/5"},
+            {.name = "empty search", .kind = 3, .deptOrSearch = 8, .rows = "", .shown = " *12 44 997/97"},
+        });
         // clang-format on
     }
     void loadPLUList()
     {
-        QFETCH(int, kind);
-        QFETCH(int, deptOrSearch);
-        QFETCH(int, mg);
+        QFETCH(Listed, row);
         addListRows();
         gDBConnection.exec(QStringLiteral("UPDATE KVB_25 SET PLU_EANItemCode='0005', PLU_Commodity=?, "
                                           "PLU_CommodityFirst='Apple' WHERE PLU_No=5"),
@@ -232,15 +249,15 @@ private slots:
         gRsPLU.close();
         gDBConnection.exec(QStringLiteral("UPDATE KVB_25 SET Is_Selected=1 WHERE PLU_No=3"));
         m_enabled.clear();
-        list(w, kind, deptOrSearch, mg);
+        list(w, row.kind, row.deptOrSearch, row.mg);
         QCOMPARE(m_enabled, QList<bool>{false});
         QVERIFY(w->isEnabled());
-        QTEST(gridRows(w), "rows");
+        QCOMPARE(gridRows(w), row.rows);
         const QComboBox* groups = find<QComboBox>(w, QStringLiteral("combMG"));
         QStringList shown{text(w, "meditPLU")};
         for (int i = 0; i < groups->count(); ++i)
             shown << (i == groups->currentIndex() ? QStringLiteral("*") : QString()) + groups->itemText(i);
-        QTEST(shown.join(QLatin1Char(' ')) + QLatin1Char('/') + text(w, "meditDepartment"), "shown");
+        QCOMPARE(shown.join(QLatin1Char(' ')) + QLatin1Char('/') + text(w, "meditDepartment"), row.shown);
         const int rows = ui::flexRows(grid(w)) - 1;
         QCOMPARE(column(w, 0), rows ? QStringLiteral("*") + QString(rows - 1, QLatin1Char(' ')) : QString());
         QCOMPARE(grid(w)->currentRow(), rows ? 0 : -1);
@@ -326,67 +343,59 @@ private slots:
     // save question.
     void leaveEdited_data()
     {
-        QTest::addColumn<QString>("by");
-        QTest::addColumn<int>("answer");
-        QTest::addColumn<QString>("number"); // typed into meditPLU
-        QTest::addColumn<int>("shownRow");
-        QTest::addColumn<QString>("prices");
-        QTest::addColumn<int>("messages");
-        QTest::addColumn<QString>("itemCode"); // of PLU 1, shown in edit mode on the inherit entry; "": display mode
-        const QString kept = "1:100 2:200 3:300 4:400 5:500", saved = "1:250 2:200 3:300 4:400 5:500";
+        using ui::MsgCancel, ui::MsgNo, ui::MsgYes;
         // clang-format off
-        QTest::newRow("click, Cancel") << "click:5" << int(ui::MsgCancel) << "1" << 1 << kept << 1 << "";
-        QTest::newRow("Down, No") << "key:Down" << int(ui::MsgNo) << "1" << 2 << kept << 1 << "";
-        QTest::newRow("Down, Yes") << "key:Down" << int(ui::MsgYes) << "1" << 2 << saved << 1 << "";
-        QTest::newRow("click, Yes, number used") << "click:5" << int(ui::MsgYes) << "3" << 1 << kept << 2 << "";
-        QTest::newRow("click, Yes, database fails") << "click:5" << int(ui::MsgYes) << "failing" << 1 << kept << 2 << "";
-        QTest::newRow("click, Yes, item code longer than its format") << "click:5" << int(ui::MsgYes) << "1" << 5 << saved << 1 << "1234567890";
-        QTest::newRow("pressed on 3, released on 5, No") << "drag:3-5" << int(ui::MsgNo) << "1" << 5 << kept << 1 << "";
-        QTest::newRow("pressed on 3, released on 5, Cancel") << "drag:3-5" << int(ui::MsgCancel) << "1" << 1 << kept << 1 << "";
-        QTest::newRow("Ctrl+End, Cancel") << "key:Ctrl+End" << int(ui::MsgCancel) << "1" << 1 << kept << 1 << "";
+        test::addDataRows<Leaving>({
+            {.name = "click, Cancel", .by = "click:5", .answer = MsgCancel},
+            {.name = "Down, No", .by = "key:Down", .answer = MsgNo, .shownRow = 2},
+            {.name = "Down, Yes", .by = "key:Down", .answer = MsgYes, .shownRow = 2, .saved = true},
+            {.name = "click, Yes, number used", .by = "click:5", .answer = MsgYes, .number = "3", .messages = 2},
+            {.name = "click, Yes, database fails", .by = "click:5", .answer = MsgYes, .number = "failing", .messages = 2},
+            {.name = "click, Yes, item code longer than its format", .by = "click:5", .answer = MsgYes, .shownRow = 5, .saved = true, .itemCode = "1234567890"},
+            {.name = "pressed on 3, released on 5, No", .by = "drag:3-5", .answer = MsgNo, .shownRow = 5},
+            {.name = "pressed on 3, released on 5, Cancel", .by = "drag:3-5", .answer = MsgCancel},
+            {.name = "Ctrl+End, Cancel", .by = "key:Ctrl+End", .answer = MsgCancel},
+        });
         // clang-format on
     }
     void leaveEdited()
     {
-        QFETCH(QString, by);
-        QFETCH(int, answer);
-        QFETCH(QString, number);
-        QFETCH(int, shownRow);
-        QFETCH(QString, itemCode);
+        QFETCH(Leaving, row);
         numbered(5);
         frmMain* w = open();
-        if (!itemCode.isEmpty()) {
+        if (!row.itemCode.isEmpty()) {
             gDBConnection.exec(QStringLiteral("UPDATE KVB_25 SET PLU_BarFormat=255, PLU_EANItemCode=? WHERE PLU_No=1"),
-                               {itemCode});
+                               {row.itemCode});
             gPluEditor().gHideSelectedCol = 1;
             plu::ResetTabFrames(w, plu::TabFrames::Enabled);
             plu::ShowPLUInTab(w, 0);
             const auto* box = find<QLineEdit>(w, QStringLiteral("meditItemCode"));
-            QVERIFY(box->isEnabled() && ui::editLimit(box).maxChars() < itemCode.size());
-            QCOMPARE(box->text(), itemCode); // the limit holds for what is typed next
+            QVERIFY(box->isEnabled() && ui::editLimit(box).maxChars() < row.itemCode.size());
+            QCOMPARE(box->text(), row.itemCode); // the limit holds for what is typed next
         }
-        const bool failing = number == QLatin1String("failing");
+        const bool failing = row.number == QLatin1String("failing");
         if (failing)
             runSteps(w, kFailUpdates);
         ui::setText(find<QLineEdit>(w, QStringLiteral("meditUPrice")), QStringLiteral("2.50"));
-        ui::setText(find<QLineEdit>(w, QStringLiteral("meditPLU")), failing ? QStringLiteral("1") : number);
+        ui::setText(find<QLineEdit>(w, QStringLiteral("meditPLU")), failing ? QStringLiteral("1") : row.number);
         gPluEditor().gPLUChanged = 1;
-        m_answer = answer;
-        moveInGrid(grid(w), by);
-        QTEST(int(m_messages.size()), "messages");
+        m_answer = row.answer;
+        moveInGrid(grid(w), QLatin1String(row.by));
+        QCOMPARE(int(m_messages.size()), row.messages);
         QCOMPARE(m_messages[0].key, QStringLiteral("updatePLU"));
-        QCOMPARE(gPluEditor().gCurPLURow, shownRow);
-        QCOMPARE(grid(w)->currentRow() + 1, shownRow);
-        QCOMPARE(column(w, 0).indexOf(QLatin1Char('*')) + 1, shownRow);
-        QTEST(pluRows(QStringLiteral("PLU_UPrice")), "prices");
+        QCOMPARE(gPluEditor().gCurPLURow, row.shownRow);
+        QCOMPARE(grid(w)->currentRow() + 1, row.shownRow);
+        QCOMPARE(column(w, 0).indexOf(QLatin1Char('*')) + 1, row.shownRow);
+        QCOMPARE(pluRows(QStringLiteral("PLU_UPrice")),
+                 row.saved ? "1:250 2:200 3:300 4:400 5:500" : "1:100 2:200 3:300 4:400 5:500");
         if (failing)
             QCOMPARE(m_messages[1].key, QStringLiteral("dbWriteErr"));
-        const bool stayed = answer == ui::MsgCancel || m_messages.size() == 2;
+        const bool stayed = row.answer == ui::MsgCancel || m_messages.size() == 2;
         QCOMPARE(gPluEditor().gPLUChanged, qint16(stayed ? 1 : 0));
-        QCOMPARE(text(w, "meditUPrice"), stayed ? QStringLiteral("2.50") : QStringLiteral("%1.00").arg(shownRow));
-        if (!itemCode.isEmpty())
+        QCOMPARE(text(w, "meditUPrice"), stayed ? QStringLiteral("2.50") : QStringLiteral("%1.00").arg(row.shownRow));
+        if (!row.itemCode.isEmpty())
             QCOMPARE(pluRows(QStringLiteral("PLU_EANItemCode")).section(QLatin1Char(' '), 0, 0),
-                     QStringLiteral("1:") + itemCode);
+                     QStringLiteral("1:") + row.itemCode);
     }
 
     // However the operator makes another row current, the editor shows it and Delete deletes that PLU: the grid

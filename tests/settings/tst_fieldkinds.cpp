@@ -9,13 +9,13 @@
 
 using namespace quorvane;
 
+// A stored value and its shown value by a kind, with the window's display rule.
 struct FieldKindsRow {
     const char* name;
-    int kind;
+    fields::Kind kind;
     int decimals = 0;
-    QVariant stored;
-    QVariant shown;
-    int zero; // the window's display rule: the PLU editor's Short, the other files' Full
+    QVariant stored, shown;
+    fields::ZeroShown zero = fields::ZeroShown::Short;
 };
 
 class TestFieldKinds : public QObject {
@@ -24,35 +24,33 @@ class TestFieldKinds : public QObject {
 private slots:
     void fieldKinds_data()
     {
-        // the window's display rule: the PLU editor's Short, the other files' Full
-        using K = fields::Kind;
-        const int S = int(fields::ZeroShown::Short), F = int(fields::ZeroShown::Full);
+        using enum fields::Kind;
+        constexpr auto Full = fields::ZeroShown::Full; // the other files' rule; the PLU editor's is the rows' default
         // clang-format off
         test::addDataRows<FieldKindsRow>({
-            {.name = "whole", .kind = int(K::Whole), .stored = QVariant(42), .shown = QVariant("42"), .zero = S},
-            {.name = "amount, price decimals, comma", .kind = int(K::Amount), .decimals = int(fields::PriceDecimals), .stored = QVariant(12345), .shown = QVariant("123,45"), .zero = S},
-            {.name = "amount, weight decimals", .kind = int(K::Amount), .decimals = int(fields::WeightDecimals), .stored = QVariant(1500), .shown = QVariant("1,500"), .zero = S},
-            {.name = "date DDMMYY", .kind = int(K::Date), .stored = QVariant(311224), .shown = QVariant(QDate(2024, 12, 31)), .zero = F},
-            {.name = "time HHMM", .kind = int(K::Time), .stored = QVariant(2359), .shown = QVariant(QTime(23, 59)), .zero = S},
-            {.name = "time 0, PLU editor", .kind = int(K::Time), .stored = QVariant(0), .shown = QVariant(QTime()), .zero = S},
-            {.name = "time 0, other files", .kind = int(K::Time), .stored = QVariant(0), .shown = QVariant(QTime(0, 0)), .zero = F},
-            {.name = "day mask", .kind = int(K::DayMask), .stored = QVariant(65), .shown = QVariant("1000001"), .zero = F},
-            {.name = "day mask 0, PLU editor", .kind = int(K::DayMask), .stored = QVariant(0), .shown = QVariant("0"), .zero = S},
-            {.name = "day mask 0, other files", .kind = int(K::DayMask), .stored = QVariant(0), .shown = QVariant("0000000"), .zero = F},
-            {.name = "list position", .kind = int(K::ListPosition), .stored = QVariant(3), .shown = QVariant(3), .zero = S},
-            {.name = "status bit", .kind = int(K::StatusBit), .stored = QVariant(1), .shown = QVariant(true), .zero = S},
-            {.name = "check box, negated", .kind = int(K::CheckBox), .stored = QVariant(0), .shown = QVariant(true), .zero = S},
+            {.name = "whole", .kind = Whole, .stored = 42, .shown = "42"},
+            {.name = "amount, price decimals, comma", .kind = Amount, .decimals = fields::PriceDecimals, .stored = 12345, .shown = "123,45"},
+            {.name = "amount, weight decimals", .kind = Amount, .decimals = fields::WeightDecimals, .stored = 1500, .shown = "1,500"},
+            {.name = "date DDMMYY", .kind = Date, .stored = 311224, .shown = QDate(2024, 12, 31), .zero = Full},
+            {.name = "time HHMM", .kind = Time, .stored = 2359, .shown = QTime(23, 59)},
+            {.name = "time 0, PLU editor", .kind = Time, .stored = 0, .shown = QTime()},
+            {.name = "time 0, other files", .kind = Time, .stored = 0, .shown = QTime(0, 0), .zero = Full},
+            {.name = "day mask", .kind = DayMask, .stored = 65, .shown = "1000001", .zero = Full},
+            {.name = "day mask 0, PLU editor", .kind = DayMask, .stored = 0, .shown = "0"},
+            {.name = "day mask 0, other files", .kind = DayMask, .stored = 0, .shown = "0000000", .zero = Full},
+            {.name = "list position", .kind = ListPosition, .stored = 3, .shown = 3},
+            {.name = "status bit", .kind = StatusBit, .stored = 1, .shown = true},
+            {.name = "negated status bit", .kind = NegatedBit, .stored = 0, .shown = true},
         });
         // clang-format on
     }
     void fieldKinds()
     {
         QFETCH(FieldKindsRow, row);
-        auto& [rowName, kind, decimals, stored, shown, zero] = row;
         const fields::Format format{.decimalSign = ",", .priceDecimals = 2, .weightDecimals = 3};
-        const auto k = fields::Kind(kind);
-        QCOMPARE(fields::shownValue(k, decimals, stored, format, fields::ZeroShown(zero)), shown);
-        QCOMPARE(fields::storedValue(k, decimals, shown, fields::Write::Always, format), stored.toLongLong());
+        QCOMPARE(fields::shownValue(row.kind, row.decimals, row.stored, format, row.zero), row.shown);
+        QCOMPARE(fields::storedValue(row.kind, row.decimals, row.shown, fields::Write::Always, format),
+                 row.stored.toLongLong());
     }
 
     // Stored values that are no date or time show as none (the picker keeps what it shows);
@@ -60,7 +58,7 @@ private slots:
     void fieldKindEdges()
     {
         QVERIFY(!fields::dateOf(310205).isValid());
-        QVERIFY(!fields::timeOf(2460).isValid());
+        QVERIFY(!fields::timeOf(2460, fields::ZeroShown::Full).isValid());
         QCOMPARE(fields::storedValue(fields::Kind::Whole, 0, QString(), fields::Write::NotEmpty, {}), std::nullopt);
         QVERIFY_THROWS_EXCEPTION(fields::FieldError,
                                  fields::storedValue(fields::Kind::Whole, 0, "x1", fields::Write::Always, {}));

@@ -13,7 +13,7 @@ namespace quorvane::ui {
 // Values go in through the value setters, so the control's handler runs once per copy.
 //
 //   const fields::Format format = fields::currentFormat();
-//   ui::showField(box, fields::shownValue(row.kind, row.decimals, stored, format), format);
+//   ui::showField(box, fields::shownValue(row.kind, row.decimals, stored, format, kPluEditorZero), format);
 //   const auto value = fields::storedValue(row.kind, row.decimals, ui::fieldShown(box), row.write, format);
 //
 // A date or time that is no date or time (an invalid QDate or QTime) leaves the picker showing what it shows, and

@@ -67,7 +67,10 @@ constexpr BarcodeBoxes kBarcodeBoxes[] = {
 };
 
 // The kinds of the editor's controls, in the groups a copy to the window sets them by.
-bool isCheck(const PluField& row) { return row.kind == fields::Kind::StatusBit || row.kind == fields::Kind::CheckBox; }
+bool isCheck(const PluField& row)
+{
+    return row.kind == fields::Kind::StatusBit || row.kind == fields::Kind::NegatedBit;
+}
 bool isList(const PluField& row) { return row.kind == fields::Kind::ListPosition; }
 bool isBox(const PluField& row)
 {

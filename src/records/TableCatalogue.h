@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstddef>
+#include <iterator>
+#include <string_view>
+
+// The tables whose rows leave the working database, one row each, naming its files: the text dump the exit writes
+// and the start reloads (app/TableDumps), the dump of its scale records (ScaleRecordDumpList), the data file a send
+// gives a scale (datafiles/DataFileWriters), and whether the other-files window edits it (otherfiles/OtherFileKinds).
+// The record dumps are built from it; the other lists keep their own columns and are checked against it as they
+// compile (namesTheTables below).
+namespace quorvane::records {
+
+struct StoredTable {
+    const char* table;
+    const char* textDump = nullptr;   // in the dump folder; nullptr: none
+    const char* recordDump = nullptr; // in the dump folder; nullptr: none
+    const char* dataFile = nullptr;   // in the temp folder; nullptr: none
+    bool otherFile = false;           // a kind of the other-files window
+};
+
+// In the order the dumps are written and reloaded.
+// clang-format off
+inline constexpr StoredTable kStoredTables[] = {
+    {.table = "STORE",  .textDump = "tempstore.txt"},
+    {.table = "SECT",   .textDump = "tempsect.txt"},
+    {.table = "SCALE",  .textDump = "tempscale.txt"},
+    {.table = "KVB_20", .textDump = "tempdept.txt",           .recordDump = "tempdeptkvb.txt",           .dataFile = "DEP0UALL.csv"},
+    {.table = "KVB_23", .textDump = "tempmg.txt",             .recordDump = "tempmgkvb.txt",             .dataFile = "MGP0UALL.csv"},
+    {.table = "KVB_14", .textDump = "tempflexibarcode.txt",   .recordDump = "tempflexibarcodekvb.txt",   .dataFile = "FLB0UALL.csv"},
+    {.table = "KVB_25", .textDump = "tempplu.txt",            .recordDump = "tempplukvb.txt",            .dataFile = "PLU0UALL.csv"},
+    {.table = "SEARCH", .textDump = "tempsearch.txt"},
+    {.table = "KVB_41", .textDump = "temppresetkey.txt",      .recordDump = "temppesetkeykvb.txt",       .dataFile = "KAS0UALL.csv"},
+    {.table = "KVB_44", .textDump = "tempclerk.txt",          .recordDump = "tempclerkkvb.txt",          .dataFile = "OPE0UALL.csv", .otherFile = true},
+    {.table = "KVB_3F", .textDump = "tempscrollmsg.txt",                                                 .dataFile = "SCM0UALL.csv"},
+    {.table = "KVB_40", .textDump = "tempscrollseq.txt",                                                 .dataFile = "SCS0UALL.csv"},
+    {.table = "KVB_3A", .textDump = "tempingfile.txt",        .recordDump = "tempingfilekvb.txt",        .dataFile = "ING0UALL.csv", .otherFile = true},
+    {.table = "KVB_3B", .textDump = "tempsmsgfile.txt",       .recordDump = "tempsmsgfilekvb.txt",       .dataFile = "SPM0UALL.csv", .otherFile = true},
+    {.table = "KVB_3C", .textDump = "tempadvfile.txt",        .recordDump = "tempadvfilekvb.txt",        .dataFile = "ADV0UALL.csv", .otherFile = true},
+    {.table = "KVB_3D", .textDump = "tempsnamefile.txt",      .recordDump = "tempsnamefilekvb.txt",      .dataFile = "SHP0UALL.csv", .otherFile = true},
+    {.table = "KVB_A8", .textDump = "temptaxratefile.txt",    .recordDump = "temptaxratefilekvb.txt",    .dataFile = "TAX0UALL.csv", .otherFile = true},
+    {.table = "KVB_AA", .textDump = "tempdiscschefile.txt",   .recordDump = "tempdiscschefilekvb.txt",   .dataFile = "SCH0UALL.csv", .otherFile = true},
+    {.table = "KVB_AB", .textDump = "temppriceschefile.txt",  .recordDump = "temppriceschefilekvb.txt",  .dataFile = "PCS0UALL.csv", .otherFile = true},
+    {.table = "KVB_AC", .textDump = "tempstockfnkeyfile.txt", .recordDump = "tempstockfnkeyfilekvb.txt", .dataFile = "SFK0UALL.csv", .otherFile = true},
+    {.table = "KVB_AD", .textDump = "temppaymentkeyfile.txt", .recordDump = "temppaymentkeyfilekvb.txt", .dataFile = "PAK0UALL.csv", .otherFile = true},
+    {.table = "KVB_4E",                                                                                  .dataFile = "DAT0UALL.csv"},
+    {.table = "KVB_B5",                                                                                  .dataFile = "BAR0UALL.csv"},
+};
+// clang-format on
+
+// The row of a table (exact comparison); nullptr for a table the catalogue lacks.
+constexpr const StoredTable* storedTable(std::string_view table)
+{
+    for (const StoredTable& t : kStoredTables)
+        if (t.table == table)
+            return &t;
+    return nullptr;
+}
+
+// Each table and each file once; a table whose records are dumped is dumped as text too, as the start reloads its
+// rows from the text dump and then its records; an other-files kind has both dumps and a data file.
+consteval bool storedTablesHold()
+{
+    const auto same = [](const char* a, const char* b) { return a && b && std::string_view(a) == b; };
+    for (size_t i = 0; i < std::size(kStoredTables); ++i) {
+        const StoredTable& t = kStoredTables[i];
+        if ((t.recordDump && !t.textDump) || (t.otherFile && !(t.recordDump && t.dataFile)))
+            return false;
+        for (size_t k = 0; k < i; ++k) {
+            const StoredTable& u = kStoredTables[k];
+            for (const char* file : {t.textDump, t.recordDump, t.dataFile})
+                if (same(file, u.textDump) || same(file, u.recordDump) || same(file, u.dataFile))
+                    return false;
+            if (same(t.table, u.table))
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(storedTablesHold(), "a stored table or file twice, or a table without the files its lists need");
+
+// Whether `rows` (each with a `table`) name exactly the tables the catalogue gives the role `has` picks, each once,
+// and, with `inOrder`, in the catalogue's order.
+template<class Rows, class Has> consteval bool namesTheTables(const Rows& rows, Has has, bool inOrder)
+{
+    std::ptrdiff_t last = -1;
+    size_t named = 0, picked = 0;
+    for (const auto& row : rows) {
+        const StoredTable* t = storedTable(row.table);
+        if (!t || !has(*t) || (inOrder && t - kStoredTables <= last))
+            return false;
+        for (const auto& other : rows)
+            if (&other != &row && std::string_view(other.table) == row.table)
+                return false;
+        last = t - kStoredTables;
+        ++named;
+    }
+    for (const StoredTable& t : kStoredTables)
+        picked += has(t) ? 1 : 0;
+    return named == picked;
+}
+
+} // namespace quorvane::records

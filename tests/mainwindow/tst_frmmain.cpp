@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 #include "support/TransferFixture.h"
 #include "support/WindowAnswer.h"
+#include "support/WindowSteps.h"
 
 #include "mainwindow/ui/ToolWindows.h"
 #include "mainwindow/ui/frmMain.h"
@@ -114,6 +115,64 @@ struct LanguageAnswer {
     qint16 changed = 0; // gPLUChanged afterwards
 };
 
+// The store whose data view is shown (empty: the store view), the node pressed, what is seen.
+struct SelectionRow {
+    const char* name;
+    int sysStore = 1;
+    bool sections = true; // false: no store has a section
+    QString dataOf{}, key, menus, numbers = "0 0 0 0 |  0.  0.  0.  0| kind 0", loads{};
+};
+
+// Steps: "click KEY", "right KEY", "collapse KEY" (a click on its arrow), "close" (the pop-up menu), "store" (the
+// store view), "changed" (an edited PLU, answer Cancel). The popup's shown entries while it is open.
+struct PressRow {
+    const char* name;
+    QStringList steps;
+    QString selected, numbers, loads, popup = "closed";
+    int questions = 0;
+};
+
+// Rows "closed": the database fails. The dialog's title, the one message's text; empty: none.
+struct StartRow {
+    const char* name;
+    int sysStore = 0;
+    QStringList rows{}, nodes;
+    QString dialog{}, message{};
+};
+
+// An empty entry: the load. Setting lines -1: the file cannot be written.
+struct CaptionRow {
+    const char* name;
+    QString entry, group;
+    int priceUnit = 0, settingLines = 9;
+};
+
+struct SaveQuestionRow {
+    QString command;
+    int answer;
+    bool done; // the command's effect is seen
+};
+
+struct WindowEntryRow {
+    const char* name;
+    QString entry, window;
+    bool tool = true, asks = true;
+};
+
+struct HelpRow {
+    const char* name;
+    QString entry, file;
+    bool present = true;
+};
+
+// The step: "", "append", "cancel", "throw"; the files as the transfer window saw them.
+struct TransferRow {
+    const char* name;
+    QString step{};
+    bool shown = true;
+    QStringList files{};
+};
+
 class ToolStandIn : public QWidget {
     Q_OBJECT
 public:
@@ -201,53 +260,45 @@ private slots:
     // Node selection over both views: menus, pop-up entries, numbers and the PLU list of each kind of node.
     void selection_data()
     {
-        QTest::addColumn<int>("sysStore");
-        QTest::addColumn<bool>("sections");  // false: no store has a section
-        QTest::addColumn<QString>("dataOf"); // the store whose data view is shown; empty: the store view
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("menus");
-        QTest::addColumn<QString>("numbers");
-        QTest::addColumn<QString>("loads");
         const QString tools = QStringLiteral(" menuEditFlexiBarcode menuImportOrExport");
-        const QString none = QStringLiteral("0 0 0 0 |  0.  0.  0.  0| kind 0");
         // clang-format off
-        QTest::newRow("root") << 1 << true << "" << "*ROOT" << "menuStore | popmenuNewStore" << none << "";
-        QTest::newRow("store with a section, mode 1") << 1 << true << "" << "STORE 1" << "menuSection menuProperties cmdData | popmenuNewSection popmenuProperties" << none << "";
-        QTest::newRow("store without sections, mode 1") << 1 << true << "" << "STORE 2" << "menuSection menuProperties menuDelete cmdData | popmenuNewSection popmenuProperties popmenuDelete" << none << "";
-        QTest::newRow("store without sections, mode 0") << 0 << false << "" << "STORE 1" << "menuSection menuProperties cmdData | popmenuNewSection popmenuProperties" << none << "";
-        QTest::newRow("store without sections, mode 2") << 2 << false << "" << "STORE 1" << "menuSection menuProperties cmdData | popmenuNewSection popmenuProperties" << none << "";
-        QTest::newRow("section") << 1 << true << "" << "SECT 1 2" << "menuMachine menuProperties | popmenuNewMachine popmenuProperties" << none << "";
-        QTest::newRow("scale") << 1 << true << "" << "MACHINE 1 2 192.168.  1. 20" << "menuProperties menuDelete menuEditPresetKey | popmenuProperties popmenuDelete" << "0 0 0 0 |192.168.  1. 20| kind 0" << "";
-        QTest::newRow("data view's store") << 1 << true << "STORE 1" << "STORE 1" << "menuDept menuSearch menuProperties" + tools + " | popmenuNewDept popmenuNewSearch popmenuProperties" << "1 0 0 0 |  0.  0.  0.  0| kind 0" << "0:1:0:0";
-        QTest::newRow("department 97") << 1 << true << "STORE 1" << "DEPT 1 97" << "menuMg menuProperties menuDownloadDept" + tools + " | popmenuNewMG popmenuDownloadDept popmenuProperties" << "1 0 97 0 |  0.  0.  0.  0| kind 1" << "0:1:0:0 1:1:97:0";
-        QTest::newRow("department 5") << 1 << true << "STORE 1" << "DEPT 1 5" << "menuMg menuProperties menuDelete menuDownloadDept" + tools + " | popmenuNewMG popmenuDownloadDept popmenuProperties popmenuDelete" << "1 0 5 0 |  0.  0.  0.  0| kind 1" << "0:1:0:0 1:1:5:0";
-        QTest::newRow("main group 997") << 1 << true << "STORE 1" << "MG 1 97 997" << "menuProperties menuDownloadMG" + tools + " | popmenuDownloadMG popmenuProperties" << "1 0 97 997 |  0.  0.  0.  0| kind 2" << "0:1:0:0 2:1:97:997";
-        QTest::newRow("main group 97") << 1 << true << "STORE 1" << "MG 1 3 97" << "menuProperties menuDelete menuDownloadMG" + tools + " | popmenuDownloadMG popmenuProperties popmenuDelete" << "1 0 3 97 |  0.  0.  0.  0| kind 2" << "0:1:0:0 2:1:3:97";
-        QTest::newRow("main group 197") << 1 << true << "STORE 1" << "MG 1 3 197" << "menuProperties menuDelete menuDownloadMG" + tools + " | popmenuDownloadMG popmenuProperties popmenuDelete" << "1 0 3 197 |  0.  0.  0.  0| kind 2" << "0:1:0:0 2:1:3:197";
-        QTest::newRow("search 15 of store 2") << 1 << true << "STORE 2" << "SEARCH 2 15" << "menuProperties menuDelete" + tools + " | popmenuProperties popmenuDelete" << "2 0 15 0 |  0.  0.  0.  0| kind 3" << "0:2:0:0 3:2:15:0";
+        test::addDataRows<SelectionRow>({
+            {.name = "root", .key = "*ROOT", .menus = "menuStore | popmenuNewStore"},
+            {.name = "store with a section, mode 1", .key = "STORE 1", .menus = "menuSection menuProperties cmdData | popmenuNewSection popmenuProperties"},
+            {.name = "store without sections, mode 1", .key = "STORE 2", .menus = "menuSection menuProperties menuDelete cmdData | popmenuNewSection popmenuProperties popmenuDelete"},
+            {.name = "store without sections, mode 0", .sysStore = 0, .sections = false, .key = "STORE 1", .menus = "menuSection menuProperties cmdData | popmenuNewSection popmenuProperties"},
+            {.name = "store without sections, mode 2", .sysStore = 2, .sections = false, .key = "STORE 1", .menus = "menuSection menuProperties cmdData | popmenuNewSection popmenuProperties"},
+            {.name = "section", .key = "SECT 1 2", .menus = "menuMachine menuProperties | popmenuNewMachine popmenuProperties"},
+            {.name = "scale", .key = "MACHINE 1 2 192.168.  1. 20", .menus = "menuProperties menuDelete menuEditPresetKey | popmenuProperties popmenuDelete", .numbers = "0 0 0 0 |192.168.  1. 20| kind 0"},
+            {.name = "data view's store", .dataOf = "STORE 1", .key = "STORE 1", .menus = "menuDept menuSearch menuProperties" + tools + " | popmenuNewDept popmenuNewSearch popmenuProperties", .numbers = "1 0 0 0 |  0.  0.  0.  0| kind 0", .loads = "0:1:0:0"},
+            {.name = "department 97", .dataOf = "STORE 1", .key = "DEPT 1 97", .menus = "menuMg menuProperties menuDownloadDept" + tools + " | popmenuNewMG popmenuDownloadDept popmenuProperties", .numbers = "1 0 97 0 |  0.  0.  0.  0| kind 1", .loads = "0:1:0:0 1:1:97:0"},
+            {.name = "department 5", .dataOf = "STORE 1", .key = "DEPT 1 5", .menus = "menuMg menuProperties menuDelete menuDownloadDept" + tools + " | popmenuNewMG popmenuDownloadDept popmenuProperties popmenuDelete", .numbers = "1 0 5 0 |  0.  0.  0.  0| kind 1", .loads = "0:1:0:0 1:1:5:0"},
+            {.name = "main group 997", .dataOf = "STORE 1", .key = "MG 1 97 997", .menus = "menuProperties menuDownloadMG" + tools + " | popmenuDownloadMG popmenuProperties", .numbers = "1 0 97 997 |  0.  0.  0.  0| kind 2", .loads = "0:1:0:0 2:1:97:997"},
+            {.name = "main group 97", .dataOf = "STORE 1", .key = "MG 1 3 97", .menus = "menuProperties menuDelete menuDownloadMG" + tools + " | popmenuDownloadMG popmenuProperties popmenuDelete", .numbers = "1 0 3 97 |  0.  0.  0.  0| kind 2", .loads = "0:1:0:0 2:1:3:97"},
+            {.name = "main group 197", .dataOf = "STORE 1", .key = "MG 1 3 197", .menus = "menuProperties menuDelete menuDownloadMG" + tools + " | popmenuDownloadMG popmenuProperties popmenuDelete", .numbers = "1 0 3 197 |  0.  0.  0.  0| kind 2", .loads = "0:1:0:0 2:1:3:197"},
+            {.name = "search 15 of store 2", .dataOf = "STORE 2", .key = "SEARCH 2 15", .menus = "menuProperties menuDelete" + tools + " | popmenuProperties popmenuDelete", .numbers = "2 0 15 0 |  0.  0.  0.  0| kind 3", .loads = "0:2:0:0 3:2:15:0"},
+        });
         // clang-format on
     }
     void selection()
     {
-        QFETCH(int, sysStore);
-        QFETCH(bool, sections);
-        QFETCH(QString, dataOf);
-        QFETCH(QString, key);
+        QFETCH(SelectionRow, row);
+        const QString &dataOf = row.dataOf, &key = row.key;
         QStringList rows = kRows;
-        if (!sections)
+        if (!row.sections)
             rows.removeIf([](const QString& row) {
                 return row.startsWith(QLatin1String("SECT|")) || row.startsWith(QLatin1String("SCALE|"));
             });
-        frmMain* w = open(sysStore, rows);
+        frmMain* w = open(row.sysStore, rows);
         if (!dataOf.isEmpty()) {
             press(w, dataOf);
             w->cmdData_Click(); // lists the store's PLUs
         }
         press(w, key);
         QCOMPARE(w->selectedNodeKey(), key);
-        QTEST(menuStates(w), "menus");
-        QTEST(numbersNow(), "numbers");
-        QTEST(m_loads.join(QLatin1Char(' ')), "loads");
+        QCOMPARE(menuStates(w), row.menus);
+        QCOMPARE(numbersNow(), row.numbers);
+        QCOMPARE(m_loads.join(QLatin1Char(' ')), row.loads);
         QCOMPARE(dataOf.isEmpty() ? gStoreTree().gStoreViewKey : gStoreTree().gDataViewKey, key);
         QVERIFY(m_messages.isEmpty());
     }
@@ -257,33 +308,27 @@ private slots:
     // a collapse that hides the selected node selects the collapsed one, unless the question is cancelled.
     void operatorPresses_data()
     {
-        // "click KEY", "right KEY", "collapse KEY" (a click on its arrow), "close" (the pop-up menu), "store" (the
-        // store view), "changed" (an edited PLU, answer Cancel)
-        QTest::addColumn<QStringList>("steps");
-        QTest::addColumn<QString>("selected");
-        QTest::addColumn<QString>("numbers");
-        QTest::addColumn<QString>("loads");
-        QTest::addColumn<QString>("popup"); // its shown entries while it is open; "closed"
-        QTest::addColumn<int>("questions");
         // clang-format off
-        QTest::newRow("same node twice") << QStringList{"click MG 1 3 97", "click MG 1 3 97"} << "MG 1 3 97" << "1 0 3 97 |  0.  0.  0.  0| kind 2" << "2:1:3:97" << "closed" << 0;
-        QTest::newRow("right press") << QStringList{"right DEPT 1 3"} << "DEPT 1 3" << "1 0 3 0 |  0.  0.  0.  0| kind 1" << "1:1:3:0" << "popmenuNewMG popmenuDownloadDept popmenuProperties" << 0;
-        QTest::newRow("left click after a right press") << QStringList{"right DEPT 1 3", "close", "click DEPT 1 5"} << "DEPT 1 5" << "1 0 5 0 |  0.  0.  0.  0| kind 1" << "1:1:3:0 1:1:5:0" << "closed" << 0;
-        QTest::newRow("cancelled question") << QStringList{"click DEPT 1 5", "changed", "click MG 1 3 97"} << "DEPT 1 5" << "1 0 5 0 |  0.  0.  0.  0| kind 1" << "1:1:5:0" << "closed" << 1;
-        QTest::newRow("cancelled question, right press") << QStringList{"click DEPT 1 5", "changed", "right MG 1 3 97"} << "DEPT 1 5" << "1 0 5 0 |  0.  0.  0.  0| kind 1" << "1:1:5:0" << "closed" << 1;
-        QTest::newRow("collapse over the selected node") << QStringList{"click MG 1 3 97", "collapse DEPT 1 3"} << "DEPT 1 3" << "1 0 3 0 |  0.  0.  0.  0| kind 1" << "2:1:3:97 1:1:3:0" << "closed" << 0;
-        QTest::newRow("collapse over the selected node, cancelled") << QStringList{"click MG 1 3 97", "changed", "collapse DEPT 1 3"} << "MG 1 3 97" << "1 0 3 97 |  0.  0.  0.  0| kind 2" << "2:1:3:97" << "closed" << 1;
-        QTest::newRow("collapse of another node") << QStringList{"click MG 1 3 97", "collapse DEPT 1 97"} << "MG 1 3 97" << "1 0 3 97 |  0.  0.  0.  0| kind 2" << "2:1:3:97" << "closed" << 0;
-        QTest::newRow("collapse over the selected scale") << QStringList{"store", "click MACHINE 1 2 192.168.  1. 20", "collapse STORE 1"} << "STORE 1" << "0 0 0 0 |  0.  0.  0.  0| kind 0" << "" << "closed" << 0;
+        test::addDataRows<PressRow>({
+            {.name = "same node twice", .steps = {"click MG 1 3 97", "click MG 1 3 97"}, .selected = "MG 1 3 97", .numbers = "1 0 3 97 |  0.  0.  0.  0| kind 2", .loads = "2:1:3:97"},
+            {.name = "right press", .steps = {"right DEPT 1 3"}, .selected = "DEPT 1 3", .numbers = "1 0 3 0 |  0.  0.  0.  0| kind 1", .loads = "1:1:3:0", .popup = "popmenuNewMG popmenuDownloadDept popmenuProperties"},
+            {.name = "left click after a right press", .steps = {"right DEPT 1 3", "close", "click DEPT 1 5"}, .selected = "DEPT 1 5", .numbers = "1 0 5 0 |  0.  0.  0.  0| kind 1", .loads = "1:1:3:0 1:1:5:0"},
+            {.name = "cancelled question", .steps = {"click DEPT 1 5", "changed", "click MG 1 3 97"}, .selected = "DEPT 1 5", .numbers = "1 0 5 0 |  0.  0.  0.  0| kind 1", .loads = "1:1:5:0", .questions = 1},
+            {.name = "cancelled question, right press", .steps = {"click DEPT 1 5", "changed", "right MG 1 3 97"}, .selected = "DEPT 1 5", .numbers = "1 0 5 0 |  0.  0.  0.  0| kind 1", .loads = "1:1:5:0", .questions = 1},
+            {.name = "collapse over the selected node", .steps = {"click MG 1 3 97", "collapse DEPT 1 3"}, .selected = "DEPT 1 3", .numbers = "1 0 3 0 |  0.  0.  0.  0| kind 1", .loads = "2:1:3:97 1:1:3:0"},
+            {.name = "collapse over the selected node, cancelled", .steps = {"click MG 1 3 97", "changed", "collapse DEPT 1 3"}, .selected = "MG 1 3 97", .numbers = "1 0 3 97 |  0.  0.  0.  0| kind 2", .loads = "2:1:3:97", .questions = 1},
+            {.name = "collapse of another node", .steps = {"click MG 1 3 97", "collapse DEPT 1 97"}, .selected = "MG 1 3 97", .numbers = "1 0 3 97 |  0.  0.  0.  0| kind 2", .loads = "2:1:3:97"},
+            {.name = "collapse over the selected scale", .steps = {"store", "click MACHINE 1 2 192.168.  1. 20", "collapse STORE 1"}, .selected = "STORE 1", .numbers = "0 0 0 0 |  0.  0.  0.  0| kind 0", .loads = ""},
+        });
         // clang-format on
     }
     void operatorPresses()
     {
-        QFETCH(QStringList, steps);
+        QFETCH(PressRow, row);
         frmMain* w = openDataView("STORE 1");
         QMenu* popup = ui::popupMenu(w, QStringLiteral("popmenu"));
         QString menusBefore;
-        for (const QString& step : std::as_const(steps)) {
+        for (const QString& step : std::as_const(row.steps)) {
             const QString key = step.section(QLatin1Char(' '), 1);
             if (step.startsWith(QLatin1String("click")))
                 press(w, key);
@@ -301,21 +346,21 @@ private slots:
                 menusBefore = menuStates(w);
             }
         }
-        QTEST(w->selectedNodeKey(), "selected");
+        QCOMPARE(w->selectedNodeKey(), row.selected);
         // The node the operator sees highlighted is the one the menus and numbers belong to.
         const QList<QTreeWidgetItem*> highlighted = tree(w)->selectedItems();
-        QTEST(highlighted.size() == 1 ? highlighted[0]->data(0, Qt::UserRole).toString() : QString(), "selected");
+        QCOMPARE(highlighted.size() == 1 ? highlighted[0]->data(0, Qt::UserRole).toString() : QString(), row.selected);
         for (const QTreeWidgetItem* up = tree(w)->currentItem()->parent(); up; up = up->parent())
             QVERIFY2(up->isExpanded(), "the selected node is in sight");
-        QTEST(numbersNow(), "numbers");
-        QTEST(m_loads.join(QLatin1Char(' ')), "loads");
+        QCOMPARE(numbersNow(), row.numbers);
+        QCOMPARE(m_loads.join(QLatin1Char(' ')), row.loads);
         QStringList shown;
         for (QAction* a : popup->actions())
             if (a->isVisible())
                 shown << a->objectName();
-        QTEST(popup->isVisible() ? shown.join(QLatin1Char(' ')) : QStringLiteral("closed"), "popup");
+        QCOMPARE(popup->isVisible() ? shown.join(QLatin1Char(' ')) : QStringLiteral("closed"), row.popup);
         popup->hide();
-        QTEST(int(m_messages.size()), "questions");
+        QCOMPARE(int(m_messages.size()), row.questions);
         if (!menusBefore.isEmpty())
             QCOMPARE(menuStates(w), menusBefore);
     }
@@ -323,25 +368,20 @@ private slots:
     // The start: the first store of an empty database in one-store mode, the root of store mode 1, stores present.
     void start_data()
     {
-        QTest::addColumn<int>("sysStore");
-        QTest::addColumn<QStringList>("rows"); // "closed": the database fails
-        QTest::addColumn<QString>("dialog");   // its title; empty: none
-        QTest::addColumn<QStringList>("nodes");
-        QTest::addColumn<QString>("message"); // what the one message holds; empty: none
         // clang-format off
-        QTest::newRow("empty, mode 0") << 0 << QStringList() << "Store Properties" << QStringList{"STORE 1|Store1"} << "";
-        QTest::newRow("empty, mode 1") << 1 << QStringList() << "" << QStringList{"*ROOT|All stores"} << "";
-        QTest::newRow("stores, mode 0") << 0 << kRows << "" << QStringList{"STORE 1|Centre", "SECT 1 2|Deli", "MACHINE 1 2 192.168.  1. 20|Deli 1"} << "";
-        QTest::newRow("a section without its store") << 1 << QStringList{"STORE|ST_No=1|ST_Name=Centre", "SECT|ST_No=4|SECT_No=2|SECT_Name=Lost"} << "" << QStringList{"*ROOT|All stores", "STORE 1|Centre"} << "SECT 4 2 (Lost)";
-        QTest::newRow("database failure, mode 0") << 0 << QStringList{"closed"} << "" << QStringList() << "database";
+        test::addDataRows<StartRow>({
+            {.name = "empty, mode 0", .nodes = {"STORE 1|Store1"}, .dialog = "Store Properties"},
+            {.name = "empty, mode 1", .sysStore = 1, .nodes = {"*ROOT|All stores"}},
+            {.name = "stores, mode 0", .rows = kRows, .nodes = {"STORE 1|Centre", "SECT 1 2|Deli", "MACHINE 1 2 192.168.  1. 20|Deli 1"}},
+            {.name = "a section without its store", .sysStore = 1, .rows = {"STORE|ST_No=1|ST_Name=Centre", "SECT|ST_No=4|SECT_No=2|SECT_Name=Lost"}, .nodes = {"*ROOT|All stores", "STORE 1|Centre"}, .message = "SECT 4 2 (Lost)"},
+            {.name = "database failure, mode 0", .rows = {"closed"}, .nodes = {}, .message = "database"},
+        });
         // clang-format on
     }
     void start()
     {
-        QFETCH(int, sysStore);
-        QFETCH(QStringList, rows);
-        QFETCH(QString, dialog);
-        QFETCH(QString, message);
+        QFETCH(StartRow, row);
+        const auto& [name, sysStore, rows, nodes, dialog, message] = row;
         QString title, code;
         test::WindowAnswer answer(QStringLiteral("frmProperties"), [&](QWidget* d) {
             title = d->windowTitle();
@@ -360,8 +400,7 @@ private slots:
         frmMain* w = open(sysStore, closed ? QStringList() : rows);
         QCOMPARE(title, dialog);
         QCOMPARE(answer.count(), dialog.isEmpty() ? 0 : 1);
-        const QStringList nodes = test::treeNodes(w);
-        QTEST(nodes, "nodes");
+        QCOMPARE(test::treeNodes(w), nodes);
         QCOMPARE(w->selectedNodeKey(), nodes.value(0).section(QLatin1Char('|'), 0, 0));
         QCOMPARE(m_messages.size(), message.isEmpty() ? 0 : 1);
         if (!message.isEmpty())
@@ -408,14 +447,16 @@ private slots:
         QCOMPARE(w->selectedNodeKey(), QStringLiteral("DEPT 2 97"));
         QCOMPARE(m_loads, QStringList({"0:2:0:0", "1:2:97:0", "1:2:97:0"}));
 
-        StoreTreeState& t = gStoreTree();
-        t.gPropertyNodeKind = qint16(NodeKind::Store);
-        t.gStoreRec.ST_No = 2;
-        t.gStoreRec.ST_Name = QStringLiteral("Quay");
-        t.gTreeFilled = 0;
-        w->Form_Activate();
+        // The store's own dialog from the data view: the rebuild after it names the store as saved.
+        press(w, QStringLiteral("STORE 2"));
+        test::WindowAnswer properties(QStringLiteral("frmProperties"), [](QWidget* d) {
+            test::runSteps(d, "focus:txtName|clear|type:Quay|click:cmdOK");
+        });
+        entry(w, "popmenuProperties")->trigger();
+        QCOMPARE(properties.count(), 1);
         QCOMPARE(tree(w)->topLevelItem(0)->text(0), QStringLiteral("Quay"));
-        QCOMPARE(w->selectedNodeKey(), QStringLiteral("DEPT 2 97"));
+        QCOMPARE(w->selectedNodeKey(), QStringLiteral("STORE 2"));
+        StoreTreeState& t = gStoreTree();
 
         // Once the exit has begun, an activation rebuilds nothing and lists no PLUs.
         ui::windows().setExiting(true);
@@ -484,22 +525,20 @@ private slots:
     // menus, the check mark, the settings file; the title and the tree stay.
     void captions_data()
     {
-        QTest::addColumn<QString>("entry"); // empty: the load
-        QTest::addColumn<int>("priceUnit");
-        QTest::addColumn<QString>("group");
-        QTest::addColumn<int>("settingLines"); // -1: the file cannot be written
-        QTest::newRow("load") << "" << 0 << "Standard" << 9;
-        QTest::newRow("Chinese, settings file not written") << "menuChinese" << 0 << "Chinese" << -1;
-        QTest::newRow("Chinese") << "menuChinese" << 0 << "Chinese" << 9;
-        QTest::newRow("Other, own currency") << "menuOther" << 2 << "Other" << 10;
-        QTest::newRow("English") << "menuEnglish" << 1 << "Standard" << 9;
+        // clang-format off
+        test::addDataRows<CaptionRow>({
+            {.name = "load", .entry = "", .group = "Standard"},
+            {.name = "Chinese, settings file not written", .entry = "menuChinese", .group = "Chinese", .settingLines = -1},
+            {.name = "Chinese", .entry = "menuChinese", .group = "Chinese"},
+            {.name = "Other, own currency", .entry = "menuOther", .group = "Other", .priceUnit = 2, .settingLines = 10},
+            {.name = "English", .entry = "menuEnglish", .group = "Standard", .priceUnit = 1},
+        });
+        // clang-format on
     }
     void captions()
     {
-        QFETCH(QString, entry);
-        QFETCH(int, priceUnit);
-        QFETCH(QString, group);
-        QFETCH(int, settingLines);
+        QFETCH(CaptionRow, row);
+        const auto& [name, entry, group, priceUnit, settingLines] = row;
         const QString settingFile = programPath(QLatin1String(paths::SettingsFile));
         const QByteArray settingBefore = test::readFile(settingFile);
         const auto restoreSetting = qScopeGuard([&] {
@@ -566,18 +605,16 @@ private slots:
     // Cancel on the save question stops each command that asks it; closing by the frame asks too.
     void saveQuestion_data()
     {
-        QTest::addColumn<QString>("command");
-        QTest::addColumn<int>("answer");
-        QTest::addColumn<bool>("done"); // the command's effect is seen
+        QTest::addColumn<SaveQuestionRow>("row");
         for (const char* command : {"cmdStore", "menuChinese", "menuEnglish", "menuScrollMSG", "menuExit", "frame"}) {
-            QTest::addRow("%s, Cancel", command) << command << int(ui::MsgCancel) << false;
-            QTest::addRow("%s, No", command) << command << int(ui::MsgNo) << true;
+            QTest::addRow("%s, Cancel", command) << SaveQuestionRow{command, ui::MsgCancel, false};
+            QTest::addRow("%s, No", command) << SaveQuestionRow{command, ui::MsgNo, true};
         }
     }
     void saveQuestion()
     {
-        QFETCH(QString, command);
-        QFETCH(int, answer);
+        QFETCH(SaveQuestionRow, row);
+        const auto& [command, answer, effect] = row;
         setToolWindowOpener(QStringLiteral("menuScrollMSG"), &openToolWindow<ToolStandIn>);
         frmMain* w = openDataView("STORE 1");
         QPointer<frmMain> window(w);
@@ -610,7 +647,7 @@ private slots:
             done = ui::windows().tool<ToolStandIn>() != nullptr;
         else
             done = !window || !window->isVisible();
-        QTEST(done, "done");
+        QCOMPARE(done, effect);
         if (auto* tool = ui::windows().tool<ToolStandIn>())
             tool->close();
         frmMain::unload(); // the end of the program asks nothing, whatever the editor holds
@@ -674,27 +711,23 @@ private slots:
     // unloads.
     void windowEntries_data()
     {
-        QTest::addColumn<QString>("entry");
-        QTest::addColumn<QString>("window");
-        QTest::addColumn<bool>("tool");
-        QTest::addColumn<bool>("asks");
         // clang-format off
-        QTest::newRow("data format") << "menuDataFormat" << "frmScale" << false << true;
-        QTest::newRow("about") << "menuSoftwareVersion" << "frmAbout" << false << false;
-        QTest::newRow("translation") << "menuLanguageTranslate" << "frmTranslate" << true << true;
-        QTest::newRow("preset keys") << "menuEditPresetKey" << "frmPresetKey" << true << true;
-        QTest::newRow("scroll messages") << "menuScrollMSG" << "frmScrollMSG" << true << true;
-        QTest::newRow("other files") << "menuEditOtherFiles" << "frmOtherFile" << true << true;
-        QTest::newRow("report export") << "menuExportReport" << "frmExportReportData" << true << true;
-        QTest::newRow("report reset") << "menuResetReport" << "frmResetReportData" << true << true;
+        test::addDataRows<WindowEntryRow>({
+            {.name = "data format", .entry = "menuDataFormat", .window = "frmScale", .tool = false},
+            {.name = "about", .entry = "menuSoftwareVersion", .window = "frmAbout", .tool = false, .asks = false},
+            {.name = "translation", .entry = "menuLanguageTranslate", .window = "frmTranslate"},
+            {.name = "preset keys", .entry = "menuEditPresetKey", .window = "frmPresetKey"},
+            {.name = "scroll messages", .entry = "menuScrollMSG", .window = "frmScrollMSG"},
+            {.name = "other files", .entry = "menuEditOtherFiles", .window = "frmOtherFile"},
+            {.name = "report export", .entry = "menuExportReport", .window = "frmExportReportData"},
+            {.name = "report reset", .entry = "menuResetReport", .window = "frmResetReportData"},
+        });
         // clang-format on
     }
     void windowEntries()
     {
-        QFETCH(QString, entry);
-        QFETCH(QString, window);
-        QFETCH(bool, tool);
-        QFETCH(bool, asks);
+        QFETCH(WindowEntryRow, row);
+        const auto& [name, entry, window, tool, asks] = row;
         frmMain* w = openDataView("STORE 1");
         if (entry == QLatin1String("menuEditPresetKey")) { // offered for a scale only
             w->cmdStore_Click();
@@ -755,20 +788,18 @@ private slots:
     // Help and F1 open the language's help file; a missing one is said.
     void help_data()
     {
-        QTest::addColumn<QString>("entry");
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<bool>("present");
         // clang-format off
-        QTest::newRow("help, English") << "menuSoftwareHelp" << "Software Help EN.chm" << true;
-        QTest::newRow("help after Chinese") << "menuChinese" << "Software Help CN.chm" << true;
-        QTest::newRow("missing") << "menuSoftwareHelp" << "Software Help EN.chm" << false;
+        test::addDataRows<HelpRow>({
+            {.name = "help, English", .entry = "menuSoftwareHelp", .file = "Software Help EN.chm"},
+            {.name = "help after Chinese", .entry = "menuChinese", .file = "Software Help CN.chm"},
+            {.name = "missing", .entry = "menuSoftwareHelp", .file = "Software Help EN.chm", .present = false},
+        });
         // clang-format on
     }
     void help()
     {
-        QFETCH(QString, entry);
-        QFETCH(QString, file);
-        QFETCH(bool, present);
+        QFETCH(HelpRow, row);
+        const auto& [name, entry, file, present] = row;
         const QString path = programPath(file);
         if (present)
             QVERIFY(test::writeFile(path, "help"));
@@ -790,17 +821,19 @@ private slots:
     // whatever became of the request.
     void transferRequest_data()
     {
-        QTest::addColumn<QString>("step"); // "", "append", "cancel", "throw"
-        QTest::addColumn<bool>("shown");
-        QTest::addColumn<QStringList>("files"); // as the transfer window saw them
-        QTest::newRow("send") << "" << true << QStringList{"DEP0UALL.csv"};
-        QTest::newRow("send options append") << "append" << true << QStringList{"DEP0UALL.csv", "MGP0UALL.csv"};
-        QTest::newRow("send options cancelled") << "cancel" << false << QStringList();
-        QTest::newRow("failing step") << "throw" << false << QStringList();
+        // clang-format off
+        test::addDataRows<TransferRow>({
+            {.name = "send", .files = {"DEP0UALL.csv"}},
+            {.name = "send options append", .step = "append", .files = {"DEP0UALL.csv", "MGP0UALL.csv"}},
+            {.name = "send options cancelled", .step = "cancel", .shown = false},
+            {.name = "failing step", .step = "throw", .shown = false},
+        });
+        // clang-format on
     }
     void transferRequest()
     {
-        QFETCH(QString, step);
+        QFETCH(TransferRow, row);
+        const QString& step = row.step;
         frmMain* w = openDataView("STORE 2");
         press(w, QStringLiteral("DEPT 2 97"));
         QStringList seen;
@@ -827,8 +860,8 @@ private slots:
         }
         QCOMPARE(thrown, step == QLatin1String("throw"));
         QVERIFY(enabledInStep);
-        QTEST(shown, "shown");
-        QTEST(seen, "files");
+        QCOMPARE(shown, row.shown);
+        QCOMPARE(seen, row.files);
         QVERIFY(!callerEnabled || !shown);
         QVERIFY(w->isEnabled());
     }

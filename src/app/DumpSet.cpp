@@ -52,17 +52,89 @@ QByteArray sha256(QByteArrayView bytes)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
-// The lines of a marker after "complete", split at their blanks; none when there is no marker.
-std::optional<QList<QStringList>> markerLines(const QString& folder)
+// What a marker says, once it has been read whole and has passed its own check.
+struct Marker {
+    bool present = false;
+    QString damage; // why it vouches for nothing; empty when it reads whole
+    DumpRowCounts rows;
+    DumpSeals seals;
+};
+
+// The first line of a marker with a seal line, which a marker without one begins with "complete" alone.
+constexpr QByteArrayView kSealedHead = "complete sealed";
+
+bool isHex(QByteArrayView word, qsizetype size)
 {
+    if (word.size() != size)
+        return false;
+    for (const char c : word)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    return true;
+}
+
+std::optional<qint64> count(QByteArrayView word)
+{
+    bool ok = false;
+    const qint64 n = word.size() <= 18 && !word.startsWith('+') ? word.toByteArray().toLongLong(&ok) : -1;
+    return ok && n >= 0 ? std::optional<qint64>(n) : std::nullopt;
+}
+
+// Every line ends with CR LF. A marker that begins with kSealedHead must end with a seal line, the SHA-256 of the
+// bytes before it; one that begins with "complete" alone is an earlier exit's, which wrote none.
+Marker readMarker(const QString& folder)
+{
+    Marker m;
     QByteArray bytes;
-    if (!text::readFile(markerOf(folder), &bytes))
-        return std::nullopt;
-    QList<QStringList> lines;
-    const QStringList all = text::splitLines(QString::fromUtf8(bytes));
-    for (qsizetype i = 1; i < all.size(); ++i)
-        lines << all[i].split(QLatin1Char(' '));
-    return lines;
+    QString why;
+    if (!QFileInfo::exists(markerOf(folder)) && !QFileInfo(markerOf(folder)).isSymLink())
+        return m;
+    m.present = true;
+    if (!text::readFile(markerOf(folder), &bytes, &why)) {
+        m.damage = why;
+        return m;
+    }
+    if (bytes.isEmpty()) {
+        m.damage = QStringLiteral("it is empty");
+        return m;
+    }
+    const QList<QByteArray> lines = bytes.split('\n');
+    const bool sealed = lines.first() == kSealedHead.toByteArray() + '\r';
+    qsizetype at = 0; // where the line begins in `bytes`
+    for (qsizetype i = 0; i + 1 < lines.size(); at += lines[i].size() + 1, ++i) {
+        const QByteArray& line = lines[i];
+        const QList<QByteArray> words = line.chopped(line.endsWith('\r') ? 1 : 0).split(' ');
+        auto fail = [&](const QString& how) {
+            m.damage = QStringLiteral("its line %1 %2").arg(i + 1).arg(how);
+            return m;
+        };
+        if (!line.endsWith('\r') || line.chopped(1).contains('\r'))
+            return fail(QStringLiteral("does not end with CR LF"));
+        if (i == 0) {
+            if (!sealed && words != QList<QByteArray>{"complete"})
+                return fail(QStringLiteral("is not \"complete\""));
+        } else if (words.size() == 2 && count(words[1])) {
+            m.rows.insert(QString::fromUtf8(words[0]), *count(words[1]));
+        } else if (words.size() == 5 && words[1] == "size" && count(words[2]) && words[3] == "sha256"
+                   && isHex(words[4], 64)) {
+            m.seals.insert(QString::fromUtf8(words[0]), DumpFileSeal{*count(words[2]), QByteArray::fromHex(words[4])});
+        } else if (sealed && words.size() == 3 && words[0] == "seal" && words[1] == "sha256" && isHex(words[2], 64)
+                   && i + 2 == lines.size()) {
+            if (QByteArray::fromHex(words[2]) != sha256(QByteArrayView(bytes).first(at)))
+                m.damage = QStringLiteral("its seal does not match its lines");
+            return m;
+        } else {
+            return fail(QStringLiteral("does not read"));
+        }
+    }
+    if (!lines.last().isEmpty())
+        m.damage = QStringLiteral("its line %1 %2")
+                       .arg(lines.size())
+                       .arg(lines.last().contains('\r') ? QStringLiteral("does not end with CR LF")
+                                                        : QStringLiteral("has no end: it is cut short"));
+    else if (sealed)
+        m.damage = QStringLiteral("it has no seal line: it is cut short");
+    return m;
 }
 
 // The marker goes first: a set whose removal stops half-way must not pass for complete.
@@ -210,53 +282,44 @@ records::DumpWritten sealInto(DumpSeals* seals)
     };
 }
 
-// A line the earlier exits do not read (they take the last word of a line for its rows) seals a file.
+// A line the earlier exits do not read (they take the last word of a line for its rows) seals a file; the last
+// line seals the marker itself.
 bool markDumpSetComplete(const QString& folder, const DumpRowCounts& rows, const DumpSeals& seals, QString* error)
 {
-    QByteArray marker = QByteArrayLiteral("complete\r\n");
+    QByteArray marker = kSealedHead.toByteArray() + "\r\n";
     for (auto it = rows.cbegin(); it != rows.cend(); ++it)
         marker += it.key().toUtf8() + ' ' + QByteArray::number(it.value()) + "\r\n";
     for (auto it = seals.cbegin(); it != seals.cend(); ++it)
         marker += it.key().toUtf8() + " size " + QByteArray::number(it->size) + " sha256 " + it->sha256.toHex()
             + "\r\n";
+    marker += "seal sha256 " + sha256(marker).toHex() + "\r\n";
     return text::writeFileAtomically(markerOf(folder), marker, error);
 }
 
 DumpRowCounts dumpRowCounts(const QString& folder)
 {
-    DumpRowCounts rows;
-    for (const QStringList& line : markerLines(folder).value_or(QList<QStringList>())) {
-        bool ok = false;
-        const qint64 n = line.size() == 2 ? line[1].toLongLong(&ok) : -1;
-        if (ok && n >= 0) // a line that cannot be read counts nothing
-            rows.insert(line[0], n);
-    }
-    return rows;
+    const Marker marker = readMarker(folder);
+    return marker.damage.isEmpty() ? marker.rows : DumpRowCounts();
 }
 
 DumpSetCheck checkDumpSet(const QString& folder)
 {
     DumpSetCheck check;
-    const std::optional<QList<QStringList>> marker = markerLines(folder);
-    DumpSeals seals;
-    for (const QStringList& line : marker.value_or(QList<QStringList>())) {
-        bool ok = false;
-        const qint64 size = line.size() == 5 && line[1] == QLatin1String("size") ? line[2].toLongLong(&ok) : -1;
-        if (ok && line[3] == QLatin1String("sha256"))
-            seals.insert(line[0], DumpFileSeal{size, QByteArray::fromHex(line[4].toLatin1())});
-    }
-    if (marker && seals.isEmpty())
+    const Marker marker = readMarker(folder);
+    // A marker that does not read whole vouches for no file, as no marker.
+    const bool vouches = marker.present && marker.damage.isEmpty();
+    if (vouches && marker.seals.isEmpty())
         return check;
     for (const TableDump& d : tableDumps())
         for (const QString& file : dumpFilesOf(d.table)) {
             const QFileInfo info(inFolder(folder, file));
-            if (!marker) {
+            if (!vouches) {
                 if (info.isFile())
                     check.damaged << DumpFileDamage{file, QString()};
                 continue;
             }
-            const auto seal = seals.constFind(file);
-            if (seal == seals.cend())
+            const auto seal = marker.seals.constFind(file);
+            if (seal == marker.seals.cend())
                 continue; // not written by the exit that sealed the set
             QByteArray bytes;
             if (!info.isFile())
@@ -270,7 +333,9 @@ DumpSetCheck checkDumpSet(const QString& folder)
             else if (sha256(bytes) != seal->sha256)
                 check.damaged << DumpFileDamage{file, QStringLiteral("its bytes are not those it was saved with")};
         }
-    check.unmarked = !marker && !check.damaged.isEmpty();
+    check.unmarked = !marker.present && !check.damaged.isEmpty();
+    if (!check.damaged.isEmpty())
+        check.markerDamage = marker.damage;
     return check;
 }
 

@@ -50,12 +50,14 @@ using DumpSeals = QMap<QString, DumpFileSeal>;
 // Seals each file the dumps write into `seals`, from the bytes written: nothing is read back.
 records::DumpWritten sealInto(DumpSeals* seals);
 
-// The marker says "complete", then lists each text dump of the set with its rows ("tempstore.txt 3"), then
-// each dump file with its size and SHA-256 ("tempstore.txt size 57 sha256 <64 hex digits>").
+// The marker says "complete sealed", then lists each text dump of the set with its rows ("tempstore.txt 3"), then
+// each dump file with its size and SHA-256 ("tempstore.txt size 57 sha256 <64 hex digits>"), then seals itself with
+// the SHA-256 of those lines ("seal sha256 <64 hex digits>"); each line ends with CR LF. An earlier exit's marker
+// begins with "complete" alone and has no seal line.
 bool markDumpSetComplete(const QString& folder, const DumpRowCounts& rows, const DumpSeals& seals, QString* error);
 bool isDumpSetComplete(const QString& folder);
 // The rows the marker of `folder` lists for each text dump: none for a marker of only "complete" (as an
-// earlier exit wrote it) or for no marker.
+// earlier exit wrote it), for no marker, or for one that does not read whole.
 DumpRowCounts dumpRowCounts(const QString& folder);
 
 // A dump file that is not as its set was saved, and how; `why` is empty where the set has no marker to tell.
@@ -65,7 +67,8 @@ struct DumpFileDamage {
 };
 struct DumpSetCheck {
     bool unmarked = false;         // dump files without a marker: the exit that wrote them did not end
-    QList<DumpFileDamage> damaged; // unmarked: every dump file there is
+    QString markerDamage;          // why the marker vouches for no file: it does not read whole or fails its seal
+    QList<DumpFileDamage> damaged; // unmarked or a damaged marker: every dump file there is
 };
 // Checks the dump files of `folder` against the sizes and checksums its marker lists. A marker that lists none,
 // as the exits before checksums wrote it, is taken as it was: its row counts are what the reload checks.

@@ -78,30 +78,23 @@ QStringList plusWithoutTheirNode(const records::HeldPluRows& plus)
     return named;
 }
 
-// The text dumps, the record dumps and the decoded records land together or not at all. A text dump whose
-// rows are not those its set was saved with is said, by table, in `shortOf`.
+// The text dumps, the record dumps and the decoded records land together or not at all. A text dump not loaded as
+// the file holds it is said, by table, in `shortOf`.
 bool reloadDumps(QStringList* messages, QHash<QString, QString>* shortOf, QStringList* homeless, QString* error)
 {
     const QString folder = dumpFolder();
-    QList<TextDumpShortfall> shortfalls;
+    QList<TextDumpDamage> damages;
     records::HeldPluRows plus; // written once each, whole, by the record reload
     try {
         db::Transaction tx(gDBConnection);
-        if (!LoadTablesFromText(folder, error, dumpRowCounts(folder), &shortfalls, &plus)
+        if (!LoadTablesFromText(folder, error, dumpRowCounts(folder), &damages, &plus)
             || !records::LoadBinDataFromFiles(folder, messages, error, &tablesNotApplied(), &plus))
             return false;
+        finishTextReload(damages);
         *homeless = plusWithoutTheirNode(plus);
-        for (const TextDumpShortfall& s : std::as_const(shortfalls)) {
-            tablesNotApplied() << s.table;
-            shortOf->insert(s.table,
-                            s.cut ? QStringLiteral("%1 ends inside a row: %2 whole rows of %3 are loaded. ")
-                                        .arg(s.file)
-                                        .arg(s.rows)
-                                        .arg(s.expected)
-                                  : QStringLiteral("%1 holds %2 rows, not the %3 it was saved with. ")
-                                        .arg(s.file)
-                                        .arg(s.rows)
-                                        .arg(s.expected));
+        for (const TextDumpDamage& d : std::as_const(damages)) {
+            tablesNotApplied() << d.table;
+            shortOf->insert(d.table, damageText(d));
         }
         tablesNotApplied().removeDuplicates();
         for (const char* table : {"KVB_20", "KVB_23", "KVB_14"})
@@ -129,7 +122,8 @@ QString keptOffer(const KeptDatabase& kept)
         + kept.holds + QLatin1Char('\n') + text::nativePath(kept.path);
 }
 
-// Names the dump files that are not as their set was saved, or all of a set without a marker, and counts their
+// Names the dump files that are not as their set was saved, or all of a set without a marker or with one that does
+// not read whole, and counts their
 // tables as not applied, so the next exit keeps their dumps as they are. Returns those tables.
 QStringList sayDumpSetCheck(const DumpSetCheck& check, QStringList* messages)
 {
@@ -142,10 +136,16 @@ QStringList sayDumpSetCheck(const DumpSetCheck& check, QStringList* messages)
     }
     if (files.isEmpty())
         return tables;
-    *messages << (check.unmarked ? gLangMsg.text(QStringLiteral("dumpSetUnmarked")) + QLatin1Char('\n')
-                          + files.join(QStringLiteral(", "))
-                                 : gLangMsg.text(QStringLiteral("dumpFilesChanged")) + QLatin1Char('\n')
-                          + files.join(QLatin1Char('\n')));
+    if (check.unmarked)
+        *messages << gLangMsg.text(QStringLiteral("dumpSetUnmarked")) + QLatin1Char('\n')
+                + files.join(QStringLiteral(", "));
+    else if (!check.markerDamage.isEmpty())
+        *messages << gLangMsg.text(QStringLiteral("dumpMarkerDamaged")) + QLatin1Char('\n')
+                + QLatin1String(DumpSetCompleteMarker) + QStringLiteral(": ") + check.markerDamage + QLatin1Char('\n')
+                + files.join(QStringLiteral(", "));
+    else
+        *messages << gLangMsg.text(QStringLiteral("dumpFilesChanged")) + QLatin1Char('\n')
+                + files.join(QLatin1Char('\n'));
     tablesNotApplied() << tables;
     return tables;
 }

@@ -2,30 +2,40 @@
 
 #include "platform/Error.h"
 #include "platform/Quoted.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/ValueRange.h"
 #include "platform/events/EventPump.h"
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
+#include "records/OtherRecords.h"
 #include "records/ScaleRecordDumps.h"
 #include "state/SharedData.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringEncoder>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace quorvane::app {
 
 namespace {
 
 // Field lists as the dump files hold them: "Name*" is a gathered text, "Name!" a one-line text.
-TableDump dump(const char* file, const char* table, const char* fields, bool marker = false)
+TableDump dump(const char* file, const char* table, const char* fields, const char* key, bool marker = false)
 {
-    TableDump d{QString::fromLatin1(file), QString::fromLatin1(table), {}, marker};
+    TableDump d{QString::fromLatin1(file),
+                QString::fromLatin1(table),
+                {},
+                QString::fromLatin1(key).split(QLatin1Char(' '), Qt::SkipEmptyParts),
+                marker};
     const QStringList names = QString::fromLatin1(fields).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (QString name : names) {
         DumpLine kind = DumpLine::Number;
@@ -282,6 +292,20 @@ public:
         m_values.clear();
         m_utf8.truncate(0); // keeps its room for the next batch
     }
+    bool isText(qsizetype index) const { return m_values[index].text; }
+    qint64 numberAt(qsizetype index) const { return m_values[index].number; }
+    QByteArrayView textAt(qsizetype index) const
+    {
+        const Value& v = m_values[index];
+        return QByteArrayView(m_utf8.constData() + v.at, v.size);
+    }
+    // A value as the operator reads it: a number's digits, a text in quotes.
+    QString shown(qsizetype index) const
+    {
+        const Value& v = m_values[index];
+        return v.text ? QLatin1Char('"') + QString::fromUtf8(m_utf8.constData() + v.at, v.size) + QLatin1Char('"')
+                      : QString::number(v.number);
+    }
     void appendTo(QList<QVariant>* out) const
     {
         for (const Value& v : m_values)
@@ -310,136 +334,351 @@ private:
     QStringEncoder m_encoder{QStringEncoder::Utf8};
 };
 
+// What a number of a dump must be besides a value of its schema field: one its scale record can carry, where the
+// other files' record carries the field. The row and its record would disagree otherwise.
+struct FieldCheck {
+    std::optional<std::pair<qint64, qint64>> carried;
+    bool recordKey = false; // a key that is not carried leaves its row without a record
+};
+
+bool isClosingLine(QStringView line)
+{
+    qint64 n = 0;
+    return text::readNumberLine(line, &n) && n == 111;
+}
+
 // Reads a dump's lines as they come: a list of them all would cost more than reading them, since a dump of
-// 100,000 rows has a few hundred thousand lines. Lines end as text::splitLineViews ends them.
+// 100,000 rows has a few hundred thousand lines. A line ends at CR LF, at LF or at a lone CR.
 class DumpReader {
 public:
-    // `cutShort`: the last line has no line end, as when the end of the file was lost.
-    DumpReader(const QString& path, QStringView content, bool cutShort)
-        : m_path(path)
-        , m_text(content)
+    enum class Row {
+        Whole,
+        LeftOut, // a line of it cannot be stored; named
+        Cut,     // the file ends inside it
+        None,    // nothing but empty lines was left
+    };
+
+    // `cutShort`: the last line has no line end, as when the end of the file was lost. `badBytes`: the decoder
+    // met bytes that are no text, which stand in the content as U+FFFD.
+    DumpReader(QStringView content, bool cutShort, bool badBytes)
+        : m_text(content)
         , m_cutShort(cutShort)
+        , m_badBytes(badBytes)
     {
         findLine();
     }
 
     bool atEnd() const { return m_at >= m_text.size(); }
+    qsizetype line() const { return m_next; }
+    // The line the row read last begins at.
+    qsizetype rowStart() const { return m_rowStart; }
 
-    // Appends the row's values in field order.
-    bool readRow(const TableDump& d, const ResolvedTable& r, RowValues* values, QString* error)
+    // Appends the row's values in field order. A row with a line that cannot be stored is read to its end as the
+    // fields give it, or in a table of closing lines to the next closing line, and is left out; `named` gets the
+    // line and why, and every empty line stepped over where a number stands. A value its record cannot carry is
+    // read as 0, named, and `changed` set.
+    Row readRow(const TableDump& d, const ResolvedTable& r, const QList<FieldCheck>& checks, RowValues* values,
+                text::LinesLeftOut* named, bool* changed)
     {
-        const qsizetype rowStart = m_next;
-        auto endsInside = [&] {
-            m_rowCut = true;
-            return fail(error, rowStart, QStringLiteral("the file ends inside the row that begins here"));
+        *changed = false;
+        const qsizetype before = values->size();
+        m_refused = false;
+        auto cut = [&] {
+            values->resize(before);
+            return Row::Cut;
         };
+        // A row of a text first takes an empty line as that text, unless nothing but empty lines is left.
+        if (d.fields.first().kind != DumpLine::Number && onlyEmptyLinesLeft())
+            stepOverEmptyLines(named);
+        if (atEnd())
+            return Row::None;
+        m_rowStart = m_next;
         for (int i = 0; i < d.fields.size(); ++i) {
             const db::FieldInfo& f = r.fields[i];
             if (atEnd())
-                return endsInside();
-            switch (d.fields[i].kind) {
-            case DumpLine::Number: {
+                return cut();
+            if (d.fields[i].kind == DumpLine::Number) {
                 qint64 n = 0;
-                if (!text::readNumberLine(m_line, &n) || !fitsField(f, n))
-                    return fail(error, m_next,
-                                QStringLiteral("\"%1\" is not a value of the number field %2")
-                                    .arg(m_line.left(40).toString(), f.name));
+                bool read = text::readNumberLine(m_line, &n);
+                if (!read && lineIsBlank()) { // looked at only where no number reads: the lines are many
+                    stepOverEmptyLines(named);
+                    if (atEnd())
+                        return i == 0 ? Row::None : cut();
+                    if (i == 0)
+                        m_rowStart = m_next;
+                    read = text::readNumberLine(m_line, &n);
+                }
+                const auto& carried = checks[i].carried;
+                if (!read || !fitsField(f, n)) {
+                    refuse(m_next, f.name, text::trimBlanks(m_line),
+                           hasBadBytes(m_line) ? badBytesWhy() : QStringLiteral("is not a value of this number field"));
+                } else if (carried && (n < carried->first || n > carried->second)) {
+                    outsideRecord(f.name, *carried, checks[i].recordKey);
+                    n = 0;
+                }
                 values->number(n);
                 nextLine();
-                break;
+                continue;
             }
-            case DumpLine::Text:
-            case DumpLine::Gathered: {
-                const qsizetype first = m_next;
-                QStringView t = m_line;
-                nextLine();
-                QString gathered; // only a text of several lines is copied
-                if (d.fields[i].kind == DumpLine::Gathered && !atEnd() && !isNumericLine(m_line)) {
-                    gathered = t.toString();
-                    while (!atEnd() && !isNumericLine(m_line)) {
-                        gathered += m_line;
-                        nextLine();
-                    }
-                    t = gathered;
+            const qsizetype first = m_next;
+            QStringView t = m_line;
+            nextLine();
+            QString gathered; // only a text of several lines is copied
+            if (d.fields[i].kind == DumpLine::Gathered && !atEnd() && !isNumericLine(m_line)) {
+                gathered = t.toString();
+                while (!atEnd() && !isNumericLine(m_line)) {
+                    gathered += m_line;
+                    nextLine();
                 }
-                if (f.size > 0 && t.size() > f.size)
-                    return fail(
-                        error, first,
-                        QStringLiteral("the text of field %1 is longer than %2 characters").arg(f.name).arg(f.size));
-                values->text(t);
-                break;
+                t = gathered;
             }
-            }
+            if (hasBadBytes(t))
+                refuse(first, f.name, t, badBytesWhy());
+            else if (f.size > 0 && t.size() > f.size)
+                refuse(first, f.name, t, QStringLiteral("is longer than %1 characters").arg(f.size));
+            values->text(t);
         }
         if (d.marker) { // the gathered text before it has stopped at a number line or at the end
-            if (atEnd()) {
-                m_rowCut = true;
-                return fail(error, rowStart, QStringLiteral("the row that begins here has no closing line"));
+            if (atEnd())
+                return cut();
+            if (!isClosingLine(m_line)) {
+                refuse(m_rowStart, {}, {}, QStringLiteral("the row that begins here does not end with a closing line"));
+                // Its lines no longer tell where it ends: the next row begins after the next closing line.
+                while (!atEnd() && !isClosingLine(m_line))
+                    nextLine();
             }
-            nextLine();
+            if (!atEnd())
+                nextLine();
         }
-        // Every line the dump writes ends with CR LF: a last line without it may have lost its end.
+        // Every line the dump writes has its end: a last line without one may have lost a part.
         if (atEnd() && m_cutShort)
-            return endsInside();
-        return true;
+            return cut();
+        if (m_refused) {
+            m_refusal.reason += QStringLiteral("; the row is left out");
+            named->add(m_refusal);
+            m_changes.clear();
+            values->resize(before);
+            return Row::LeftOut;
+        }
+        if (!m_changes.isEmpty()) {
+            for (const text::LineLeftOut& c : std::as_const(m_changes))
+                named->add(c);
+            m_changes.clear();
+            *changed = true;
+        }
+        return Row::Whole;
     }
-
-    bool fail(QString* error, qsizetype lineIndex, const QString& why) const
-    {
-        *error = QStringLiteral("%1, line %2: %3.").arg(text::nativePath(m_path)).arg(lineIndex + 1).arg(why);
-        return false;
-    }
-
-    qsizetype line() const { return m_next; }
-    // The last row read failed only because the file ended inside it.
-    bool rowCut() const { return m_rowCut; }
 
 private:
-    // The line at m_at into m_line, and where the one after it begins into m_after.
-    void findLine()
+    // The row's first line that cannot be stored is the one named.
+    void refuse(qsizetype line, const QString& field, QStringView value, const QString& why)
+    {
+        if (!m_refused)
+            m_refusal = text::LineLeftOut{line + 1, field, value.left(40).toString(), why};
+        m_refused = true;
+    }
+
+    // A number that the field's record cannot carry: its row is left out when it is the record's key; otherwise it is
+    // kept as 0, named.
+    void outsideRecord(const QString& field, std::pair<qint64, qint64> carried, bool recordKey)
+    {
+        const QString outside =
+            QStringLiteral("is outside the %1 to %2 its scale record carries").arg(carried.first).arg(carried.second);
+        if (recordKey)
+            refuse(m_next, field, text::trimBlanks(m_line), outside);
+        else
+            m_changes << text::LineLeftOut{m_next + 1, field, text::trimBlanks(m_line).toString(),
+                                           outside + QStringLiteral("; kept as 0")};
+    }
+
+    void stepOverEmptyLines(text::LinesLeftOut* named)
+    {
+        for (; !atEnd() && lineIsBlank(); nextLine())
+            named->add(text::LineLeftOut{m_next + 1, {}, {}, QStringLiteral("an empty line, stepped over")});
+    }
+
+    bool lineIsBlank() const
+    {
+        const char16_t* p = m_line.utf16();
+        const char16_t* const end = p + m_line.size();
+        while (p != end && *p == u' ')
+            ++p;
+        return p == end;
+    }
+
+    bool onlyEmptyLinesLeft() const
+    {
+        return std::all_of(m_text.begin() + m_at, m_text.end(), [](QChar c) {
+            return c == QLatin1Char(' ') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+        });
+    }
+
+    bool hasBadBytes(QStringView text) const { return m_badBytes && text.contains(QChar::ReplacementCharacter); }
+    static QString badBytesWhy()
+    {
+        return QStringLiteral("holds bytes that are no text in code page %1").arg(text::ansiCodePage());
+    }
+
+    // The line at m_at into m_line, and where the one after it begins into m_after. Run for every line: kept inline.
+    Q_ALWAYS_INLINE void findLine()
     {
         const char16_t* begin = m_text.utf16() + m_at;
         const char16_t* end = m_text.utf16() + m_text.size();
-        const char16_t* lf = std::find(begin, end, u'\n');
-        qsizetype length = lf - begin;
-        if (lf != end && length > 0 && lf[-1] == u'\r')
-            --length;
-        m_line = QStringView(begin, length);
-        m_after = lf == end ? m_text.size() : lf + 1 - m_text.utf16();
+        const char16_t* p = begin;
+        while (p != end && (*p > u'\r' || (*p != u'\n' && *p != u'\r'))) // one comparison for a printable character
+            ++p;
+        m_line = QStringView(begin, p - begin);
+        if (p != end) // past its end: CR LF, LF or CR
+            p += 1 + (*p == u'\r' && p + 1 != end && p[1] == u'\n');
+        m_after = p - m_text.utf16();
     }
 
-    void nextLine()
+    Q_ALWAYS_INLINE void nextLine()
     {
         ++m_next;
         m_at = m_after;
         findLine();
     }
 
-    QString m_path;
     QStringView m_text;
     bool m_cutShort = false;
-    bool m_rowCut = false;
+    bool m_badBytes = false;
     qsizetype m_next = 0;  // the index of the line in m_line
     qsizetype m_at = 0;    // where it begins in m_text
     qsizetype m_after = 0; // where the line after it begins
+    qsizetype m_rowStart = 0;
     QStringView m_line;
+    bool m_refused = false;             // a line of the row cannot be stored
+    text::LineLeftOut m_refusal;        // the first of them
+    QList<text::LineLeftOut> m_changes; // values of the row kept as 0
 };
 
-// `count`: the rows the set was saved with, or -1 when it does not say. With `held`, the rows are held there
-// instead of added.
-bool loadTable(const QString& folder, const TableDump& d, qint64 count, EventPump& pump, QString* error,
-               QList<TextDumpShortfall>* shortfalls, records::HeldPluRows* held)
-{
-    const bool counted = count >= 0;
-    auto tell = [&](qint64 rows, bool cut) {
-        if (counted && (cut || rows != count) && shortfalls)
-            shortfalls->append(TextDumpShortfall{d.file, d.table, rows, count, cut});
-    };
-    const QString path = dumpPath(folder, d);
-    if (!QFileInfo(path).isFile()) {
-        tell(0, false);
+// The keys of the rows read so far, each with the line its row begins at. A key is at most three fields; a text of it
+// is numbered as it comes. The keys stand in a table of open addressing, a power of two in size and at most half
+// full: a row costs a probe or two and no allocation, where a hash of the program's own cost a tenth of the reload.
+class KeysSeen {
+public:
+    explicit KeysSeen(const TableDump& d)
+    {
+        for (const QString& k : d.key)
+            for (qsizetype i = 0; i < d.fields.size(); ++i)
+                if (d.fields[i].name == k)
+                    m_at << i;
+        if (m_at.size() != d.key.size() || m_at.size() > 3)
+            qFatal("The key of %s is not one of up to three of its fields.", qPrintable(d.table));
+        if (!m_at.isEmpty())
+            m_slots.resize(64);
+    }
+
+    bool any() const { return !m_at.isEmpty(); }
+
+    // Whether the row whose values begin at `first`, which begins at `line`, repeats the key of an earlier row; it is
+    // then named. Otherwise its key is taken as seen. Kept out of the loop over the rows, which it would slow.
+    Q_NEVER_INLINE bool repeated(const TableDump& d, const RowValues& values, qsizetype first, qsizetype line,
+                                 text::LinesLeftOut* named)
+    {
+        Slot key;
+        for (qsizetype i = 0; i < m_at.size(); ++i) {
+            const qint64 part = values.isText(first + m_at[i]) ? textNumber(values.textAt(first + m_at[i]))
+                                                               : values.numberAt(first + m_at[i]);
+            if (part != qint32(part))
+                return false; // no key field of the schema holds such a number: the row is not looked at
+            key.part[i] = qint32(part);
+        }
+        Slot& slot = slotOf(key);
+        if (slot.line == 0) {
+            slot = key;
+            slot.line = qint32(std::min<qsizetype>(line + 1, std::numeric_limits<qint32>::max()));
+            if (2 * ++m_used > m_slots.size())
+                grow();
+            return false;
+        }
+        QStringList parts;
+        for (const qsizetype at : std::as_const(m_at))
+            parts << d.fields[at].name + QLatin1Char(' ') + values.shown(first + at);
+        named->add(text::LineLeftOut{line + 1,
+                                     {},
+                                     {},
+                                     QStringLiteral("the row repeats %1 of the row at line %2; it is left out")
+                                         .arg(parts.join(QStringLiteral(", ")))
+                                         .arg(slot.line)});
         return true;
     }
+
+private:
+    // Small, so that a table of many keys stays in the processor's caches.
+    struct Slot {
+        qint32 part[3] = {};
+        qint32 line = 0; // the line after the row's first; 0: a free slot
+    };
+
+    // The slot of the key, or the free one where it goes. The parts are spread over every bit by the finalizer of
+    // MurmurHash3.
+    Slot& slotOf(const Slot& key)
+    {
+        quint64 h = quint64(quint32(key.part[0])) * 0x9E3779B97F4A7C15ull
+            + quint64(quint32(key.part[1])) * 0xC2B2AE3D27D4EB4Full
+            + quint64(quint32(key.part[2])) * 0x165667B19E3779F9ull;
+        h = (h ^ (h >> 33)) * 0xFF51AFD7ED558CCDull;
+        h = (h ^ (h >> 33)) * 0xC4CEB9FE1A85EC53ull;
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = size_t(h ^ (h >> 33)) & mask;; i = (i + 1) & mask) {
+            Slot& s = m_slots[i];
+            if (s.line == 0 || std::equal(s.part, s.part + 3, key.part))
+                return s;
+        }
+    }
+
+    qint64 textNumber(QByteArrayView text)
+    {
+        if (m_lastNumber < 0 || text != m_lastText) {
+            const QByteArray bytes = text.toByteArray();
+            const auto known = m_texts.constFind(bytes);
+            m_lastNumber = known != m_texts.cend() ? *known : *m_texts.insert(bytes, m_texts.size());
+            m_lastText = bytes;
+        }
+        return m_lastNumber;
+    }
+
+    void grow()
+    {
+        std::vector<Slot> old(2 * m_slots.size());
+        old.swap(m_slots);
+        for (const Slot& s : old)
+            if (s.line != 0)
+                slotOf(s) = s;
+    }
+
+    QList<qsizetype> m_at;
+    std::vector<Slot> m_slots;
+    size_t m_used = 0;
+    QHash<QByteArray, qint64> m_texts; // each text of a key, numbered
+    QByteArray m_lastText;             // the one looked up last: the rows of a scale's keys follow each other
+    qint64 m_lastNumber = -1;
+};
+
+// The checks of the table's numbers against the record of the other files that carries them.
+QList<FieldCheck> fieldChecks(const TableDump& d)
+{
+    QList<FieldCheck> checks(d.fields.size());
+    if (!records::isOtherRecordTable(d.table))
+        return checks;
+    const QString key = records::otherRecordKeyField(d.table);
+    for (qsizetype i = 0; i < d.fields.size(); ++i)
+        checks[i] = FieldCheck{records::otherRecordRange(d.table, d.fields[i].name),
+                               d.fields[i].name.compare(key, Qt::CaseInsensitive) == 0};
+    return checks;
+}
+
+// Loads one dump; what was not loaded as the file holds it goes into `damage`, whose `expected` the rows are
+// checked against. With `held`, the rows are held there instead of added; with `standIns`, a row left out is
+// stood in for by an empty row.
+bool loadTable(const QString& folder, const TableDump& d, TextDumpDamage* damage, bool standIns, EventPump& pump,
+               QString* error, records::HeldPluRows* held)
+{
+    const QString path = dumpPath(folder, d);
+    if (!QFileInfo(path).isFile())
+        return true;
     ResolvedTable r;
     if (!resolve(d, &r, error))
         return false;
@@ -456,26 +695,21 @@ bool loadTable(const QString& folder, const TableDump& d, qint64 count, EventPum
     QByteArray bytes;
     if (!text::readFile(path, &bytes, error))
         return false;
-    // A counted dump whose end was lost is read up to its last whole line: the row that line began is not whole.
-    bool cut = false;
-    if (counted && !bytes.isEmpty() && !bytes.endsWith('\n')) {
-        bytes.truncate(bytes.lastIndexOf('\n') + 1);
-        cut = true;
-    }
+    // An editor may have put one in front; the dumps are written without.
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
     // ASCII, all most dumps hold, needs no decoder where the code page keeps it as it is.
     text::Decoder decoder(text::Encoding::Ansi);
     const bool plain = text::isAscii(bytes) && text::ansiKeepsAscii();
     const QString content = plain ? QString::fromLatin1(bytes) : decoder.decode(bytes);
-    DumpReader in(path, content, !content.isEmpty() && !content.endsWith(QLatin1Char('\n')));
-    if (!plain && decoder.hasError()) { // what could not be read could not be written back either
-        const qsizetype bad = content.indexOf(QChar::ReplacementCharacter);
-        return in.fail(
-            error, bad < 0 ? 0 : QStringView(content).left(bad).count(QLatin1Char('\n')),
-            QStringLiteral("the line holds bytes that are no text in code page %1").arg(text::ansiCodePage()));
-    }
+    DumpReader in(content, !content.isEmpty() && !content.endsWith(u'\n') && !content.endsWith(u'\r'),
+                  !plain && decoder.hasError());
+    const QList<FieldCheck> checks = fieldChecks(d);
+    KeysSeen keys(d);
     // Rows go in by batches: one statement per batch costs far less than one per row.
     const int perBatch = 64;
-    const QString oneRow = QLatin1Char('(') + QStringList(d.fields.size(), QStringLiteral("?")).join(QLatin1Char(','))
+    const qsizetype width = d.fields.size();
+    const QString oneRow = QLatin1Char('(') + QStringList(width, QStringLiteral("?")).join(QLatin1Char(','))
         + QLatin1Char(')');
     auto insert = [&](int rows) {
         return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
@@ -507,70 +741,95 @@ bool loadTable(const QString& folder, const TableDump& d, qint64 count, EventPum
                 st.step();
             }
         } catch (const db::DbError& e) {
-            return in.fail(error, batchStart, e.message());
+            return failWith(
+                error,
+                QStringLiteral("%1, line %2: %3.").arg(text::nativePath(path)).arg(batchStart + 1).arg(e.message()));
         }
         values.clear();
         rows = 0;
         return true;
     };
-    qint64 whole = 0;
     while (!in.atEnd()) {
         if (rows == 0)
             batchStart = in.line();
-        QString rowError;
-        if (!in.readRow(d, r, &values, &rowError)) {
-            if (!counted || !in.rowCut())
-                return failWith(error, rowError);
-            values.resize(rows * d.fields.size()); // the rows before it go in
-            cut = true;
+        bool changed = false;
+        const DumpReader::Row got = in.readRow(d, r, checks, &values, &damage->named, &changed);
+        if (got == DumpReader::Row::None)
+            break;
+        if (got == DumpReader::Row::Cut) {
+            damage->cut = true;
+            if (damage->expected < 0) // a count says it otherwise
+                damage->named.add(text::LineLeftOut{
+                    in.rowStart() + 1, {}, {}, QStringLiteral("the file ends inside the row that begins here")});
             break;
         }
-        ++whole;
-        if (++rows == perBatch && !flush())
+        ++damage->rows;
+        bool kept = got == DumpReader::Row::Whole;
+        if (kept && keys.any() && keys.repeated(d, values, rows * width, in.rowStart(), &damage->named)) {
+            values.resize(rows * width);
+            kept = false;
+        }
+        if (!kept) {
+            if (standIns) {
+                if (!flush())
+                    return false;
+                gDBConnection.exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(r.table)));
+                damage->standIns << gDBConnection.lastInsertRowId();
+            }
+            continue;
+        }
+        if ((++rows == perBatch || changed) && !flush())
             return false;
+        if (changed) // the last row of the batch
+            damage->changed << gDBConnection.lastInsertRowId();
         pump();
     }
-    if (!flush())
-        return false;
-    tell(whole, cut);
-    return true;
+    return flush();
 }
 
 } // namespace
 
 const QList<TableDump>& tableDumps()
 {
+    // The keys are those by which the windows find a row: the store tree's nodes (a scale by its store, section
+    // and address), a preset key by its scale, layout and number, the other files by their numbers.
     static const QList<TableDump> dumps{
-        dump("tempstore.txt", "STORE", "ST_No ST_Name* Flag1 Flag2 barformat"),
-        dump("tempsect.txt", "SECT", "SECT_No ST_No SECT_Name* Flag1 Flag2 barformat"),
+        dump("tempstore.txt", "STORE", "ST_No ST_Name* Flag1 Flag2 barformat", "ST_No"),
+        dump("tempsect.txt", "SECT", "SECT_No ST_No SECT_Name* Flag1 Flag2 barformat", "ST_No SECT_No"),
         dump("tempscale.txt", "SCALE",
-             "SC_IP! SC_No* SC_Used SC_FTPName! SC_FTPPW* SC_MODEL_ID SC_PSK_Layout ST_No SECT_No"),
-        dump("tempdept.txt", "KVB_20", "DP_No DP_Name* Flag1 Flag2 barformat ST_No SECT_No"),
-        dump("tempmg.txt", "KVB_23", "MG_No MG_Name* Flag1 Flag2 barformat Tax_No ST_No SECT_No DP_No"),
+             "SC_IP! SC_No* SC_Used SC_FTPName! SC_FTPPW* SC_MODEL_ID SC_PSK_Layout ST_No SECT_No",
+             "ST_No SECT_No SC_IP"),
+        dump("tempdept.txt", "KVB_20", "DP_No DP_Name* Flag1 Flag2 barformat ST_No SECT_No", "ST_No DP_No"),
+        dump("tempmg.txt", "KVB_23", "MG_No MG_Name* Flag1 Flag2 barformat Tax_No ST_No SECT_No DP_No",
+             "ST_No DP_No MG_No"),
         dump("tempflexibarcode.txt", "KVB_14",
              "FBar_No FBar_Type FBar_ItemDigitNo FBar_Data1Type FBar_Data2Type FBar_FBarDigitNo FBar_CD FBar_Data1 "
-             "FBar_Data2 FBar_Data1SH FBar_Data2SH FBar_EANorITF"),
-        dump("tempplu.txt", "KVB_25", "PLU_No ST_No SECT_No"),
+             "FBar_Data2 FBar_Data1SH FBar_Data2SH FBar_EANorITF",
+             "FBar_No"),
+        dump("tempplu.txt", "KVB_25", "PLU_No ST_No SECT_No", ""),
         dump("tempsearch.txt", "SEARCH",
-             "SH_No SH_Name* DP_No1 DP_No2 MG_No1 MG_No2 PLU_No1 PLU_No2 PLU_UPrice1 PLU_UPrice2 ST_No"),
-        dump("temppresetkey.txt", "KVB_41", "Scale_IP! PSK_Layout Number Key_Switch Status Name*", true),
-        dump("tempclerk.txt", "KVB_44", "Clerk_No Name* Status"),
-        dump("tempscrollmsg.txt", "KVB_3F", "Number Data*", true),
+             "SH_No SH_Name* DP_No1 DP_No2 MG_No1 MG_No2 PLU_No1 PLU_No2 PLU_UPrice1 PLU_UPrice2 ST_No", "ST_No SH_No"),
+        dump("temppresetkey.txt", "KVB_41", "Scale_IP! PSK_Layout Number Key_Switch Status Name*",
+             "Scale_IP PSK_Layout Number", true),
+        dump("tempclerk.txt", "KVB_44", "Clerk_No Name* Status", "Clerk_No"),
+        dump("tempscrollmsg.txt", "KVB_3F", "Number Data*", "Number", true),
         dump("tempscrollseq.txt", "KVB_40",
              "Number Group1 File1 Scroll1 Display1 Speed1 Group2 File2 Scroll2 Display2 Speed2 Group3 File3 Scroll3 "
-             "Display3 Speed3"),
-        dump("tempingfile.txt", "KVB_3A", "No NextNo NameFirstLine*", true),
-        dump("tempsmsgfile.txt", "KVB_3B", "No NextNo NameFirstLine*", true),
-        dump("tempadvfile.txt", "KVB_3C", "No NextNo NameFirstLine*", true),
-        dump("tempsnamefile.txt", "KVB_3D", "No NextNo NameFirstLine*", true),
-        dump("temptaxratefile.txt", "KVB_A8", "Code Name* Rate Status"),
+             "Display3 Speed3",
+             "Number"),
+        dump("tempingfile.txt", "KVB_3A", "No NextNo NameFirstLine*", "No", true),
+        dump("tempsmsgfile.txt", "KVB_3B", "No NextNo NameFirstLine*", "No", true),
+        dump("tempadvfile.txt", "KVB_3C", "No NextNo NameFirstLine*", "No", true),
+        dump("tempsnamefile.txt", "KVB_3D", "No NextNo NameFirstLine*", "No", true),
+        dump("temptaxratefile.txt", "KVB_A8", "Code Name* Rate Status", "Code"),
         dump("tempdiscschefile.txt", "KVB_AA",
              "Number Disc_SDate Disc_STime Disc_EDate Disc_ETime Disc_LimitType Disc_1stLim Disc_Within1stL "
-             "Disc_2ndLim Disc_Within2ndL Disc_Type DisDayOfWeek NextNumber"),
+             "Disc_2ndLim Disc_Within2ndL Disc_Type DisDayOfWeek NextNumber",
+             "Number"),
         dump("temppriceschefile.txt", "KVB_AB",
-             "Number Price_SDate Price_STime Price_EDate Price_ETime PriceDayOfWeek NewUnitPrice NextNumber"),
-        dump("tempstockfnkeyfile.txt", "KVB_AC", "Number Status Name* Type"),
-        dump("temppaymentkeyfile.txt", "KVB_AD", "Number Status Name* Reserved"),
+             "Number Price_SDate Price_STime Price_EDate Price_ETime PriceDayOfWeek NewUnitPrice NextNumber", "Number"),
+        dump("tempstockfnkeyfile.txt", "KVB_AC", "Number Status Name* Type", "Number"),
+        dump("temppaymentkeyfile.txt", "KVB_AD", "Number Status Name* Reserved", "Number"),
     };
     return dumps;
 }
@@ -637,7 +896,7 @@ bool SaveTablesToText(const QString& folder, QString* error, DumpRowCounts* rows
 }
 
 bool LoadTablesFromText(const QString& folder, QString* error, const DumpRowCounts& counts,
-                        QList<TextDumpShortfall>* shortfalls, records::HeldPluRows* heldPlus)
+                        QList<TextDumpDamage>* damages, records::HeldPluRows* heldPlus)
 {
     QString ignored;
     QString& err = error ? *error : ignored;
@@ -646,10 +905,20 @@ bool LoadTablesFromText(const QString& folder, QString* error, const DumpRowCoun
     bool ok = true;
     try {
         db::Transaction tx(gDBConnection);
-        for (const TableDump& d : tableDumps())
-            if (!(ok = loadTable(folder, d, counts.value(d.file, -1), pump, &err, shortfalls,
+        for (const TableDump& d : tableDumps()) {
+            TextDumpDamage damage;
+            damage.file = d.file;
+            damage.table = d.table;
+            damage.expected = counts.value(d.file, -1);
+            // The preset keys' records go to their rows by position alone.
+            const bool standIns = damages && d.table == QLatin1String("KVB_41");
+            if (!(ok = loadTable(folder, d, &damage, standIns, pump, &err,
                                  d.table == QLatin1String("KVB_25") ? heldPlus : nullptr)))
                 break;
+            const bool counted = damage.expected >= 0;
+            if (damages && (damage.named.count > 0 || (counted && (damage.cut || damage.rows != damage.expected))))
+                damages->append(damage);
+        }
         if (ok)
             tx.commit();
     } catch (const db::DbError& e) {
@@ -658,6 +927,43 @@ bool LoadTablesFromText(const QString& folder, QString* error, const DumpRowCoun
     }
     gRsWork.close();
     return ok;
+}
+
+QString damageText(const TextDumpDamage& damage)
+{
+    QString text;
+    if (damage.expected >= 0 && damage.cut)
+        text = QStringLiteral("%1 ends inside a row: %2 whole rows of %3 are loaded. ")
+                   .arg(damage.file)
+                   .arg(damage.rows)
+                   .arg(damage.expected);
+    else if (damage.expected >= 0 && damage.rows != damage.expected)
+        text = QStringLiteral("%1 holds %2 rows, not the %3 it was saved with. ")
+                   .arg(damage.file)
+                   .arg(damage.rows)
+                   .arg(damage.expected);
+    if (damage.named.count > 0)
+        text += QStringLiteral("%1, lines not loaded as the file holds them:\n%2\n")
+                    .arg(damage.file, damage.named.namedText());
+    return text;
+}
+
+void finishTextReload(const QList<TextDumpDamage>& damages)
+{
+    for (const TextDumpDamage& damage : damages) {
+        const QString table = gDBConnection.tableName(damage.table); // a recordset changes a table named bare
+        for (const qint64 rowid : damage.standIns)
+            gDBConnection.exec(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoted(table)), {rowid});
+        for (const qint64 rowid : damage.changed) {
+            db::Recordset row(&gDBConnection);
+            row.open(QStringLiteral("SELECT * FROM %1 WHERE rowid=?").arg(table), {rowid});
+            if (row.eof() || row.isNull(QStringLiteral("KVBBinData")))
+                continue;        // the exit builds it from the row
+            QStringList ignored; // the value changed is one the record carries
+            row.setValue(QStringLiteral("KVBBinData"), records::KvbOtherRecord(damage.table, row, &ignored));
+            row.update();
+        }
+    }
 }
 
 } // namespace quorvane::app

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/text/LinesLeftOut.h"
 #include "records/ScaleRecordDumps.h"
 
 namespace quorvane::app {
@@ -25,6 +26,9 @@ struct TableDump {
     QString file; // in the dump folder
     QString table;
     QList<DumpField> fields;
+    // The fields by which the program finds a row, taking the first of a key in stored order: a later row of the
+    // same key would stay hidden. None for the PLUs, whose doubled rows the record reload sorts out.
+    QStringList key;
     bool marker = false; // a " 111 " line closes every row
 };
 
@@ -52,22 +56,37 @@ bool SaveTablesToText(const QString& folder, QString* error = nullptr, DumpRowCo
 // The same, telling `written` each file it has written, with its bytes.
 bool SaveTablesToText(const QString& folder, QString* error, DumpRowCounts* rows, const records::DumpWritten& written);
 
-// A text dump whose rows differ from the count its set was saved with: its whole rows were loaded.
-struct TextDumpShortfall {
+// A text dump that was not loaded as the file holds it: its rows are not the count its set was saved with, or lines
+// of it were stepped over, left out with their rows or changed. The rows it holds are loaded as far as they read.
+struct TextDumpDamage {
     QString file, table;
-    qint64 rows = 0;     // whole rows the file holds
-    qint64 expected = 0; // as saved
-    bool cut = false;    // the file ends inside a row
+    qint64 rows = 0;          // rows the file holds, those left out included
+    qint64 expected = -1;     // as saved; -1 where the set does not say
+    bool cut = false;         // the file ends inside a row (named among the lines where the set gives no count)
+    text::LinesLeftOut named; // each line with what became of it
+    QList<qint64> standIns;   // rowids of empty rows standing in for rows left out until the records are loaded
+    QList<qint64> changed;    // rowids of rows with a value brought within what their record carries
 };
 
+// What the start says of it, as a sentence or two that the next exit's keeping of the file follows.
+QString damageText(const TextDumpDamage& damage);
+
 // Adds the rows of the 21 text dumps in `folder` to the tables of the shared connection, all or nothing.
-// A missing file leaves its table as it is. A dump `counts` names loads its rows as far as they are whole;
-// when they are not its count, it is added to `shortfalls`. False, with file and line named, when a file
-// does not match its format (one without a count: also when it ends inside a row) or a database error
-// occurs; the tables are then as they were.
-// With `heldPlus`, the rows of the PLU table are not added but held there, for the record reload to add each
-// whole (records::LoadBinDataFromFiles), which the caller must then do in the same transaction.
+// A missing file leaves its table as it is. A line that cannot be stored costs its row, and the reading goes on
+// after it; an empty line where a number stands is stepped over; a leading UTF-8 byte-order mark is dropped; a row
+// that repeats the key of an earlier row is left out; a number that the other files' scale record cannot carry is
+// stored as 0 (the record's key: its row left out); a file that ends inside a row gives the rows before it. Each
+// file for which one of these happened, or whose rows are not the count `counts` names, is added to `damages`.
+// False, with the reason, when a file cannot be read or does not fit the schema, or a database error occurs; the
+// tables are then as they were.
+// With `damages`, a row left out of the preset keys, whose records go by position, is stood in for by an empty row
+// until finishTextReload(). With `heldPlus`, the rows of the PLU table are not added but held there, for the record
+// reload to add each whole (records::LoadBinDataFromFiles), which the caller must then do in the same transaction.
 bool LoadTablesFromText(const QString& folder, QString* error = nullptr, const DumpRowCounts& counts = {},
-                        QList<TextDumpShortfall>* shortfalls = nullptr, records::HeldPluRows* heldPlus = nullptr);
+                        QList<TextDumpDamage>* damages = nullptr, records::HeldPluRows* heldPlus = nullptr);
+
+// After the record reload: deletes the stand-in rows, and gives each row whose value was changed the record built
+// from it, so that row and record say the same.
+void finishTextReload(const QList<TextDumpDamage>& damages);
 
 } // namespace quorvane::app

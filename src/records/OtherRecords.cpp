@@ -101,6 +101,20 @@ QString otherRecordKeyField(const QString& table)
     return l ? l->keyField() : QString();
 }
 
+std::optional<std::pair<qint64, qint64>> otherRecordRange(const QString& table, const QString& field)
+{
+    const RecordLayout* l = layoutOf(table);
+    for (const FieldSlot& slot : l ? l->fields : QList<FieldSlot>())
+        if (field.compare(QLatin1String(slot.field), Qt::CaseInsensitive) == 0) {
+            if (slot.kind == SlotKind::Bcd)
+                return std::pair<qint64, qint64>{0, packedBcdMax(slot.width)};
+            if (slot.kind == SlotKind::Byte)
+                return std::pair<qint64, qint64>{0, 255};
+            break;
+        }
+    return std::nullopt;
+}
+
 QByteArray KvbOtherRecord(const QString& table, const db::Recordset& row, QStringList* problems)
 {
     return build(

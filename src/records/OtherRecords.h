@@ -8,6 +8,9 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <optional>
+#include <utility>
+
 namespace quorvane::records {
 
 // The scale records of the other-files tables, each built from the values of its row's fields:
@@ -27,6 +30,9 @@ bool isOtherRecordTable(const QString& table);
 int otherRecordSize(const QString& table);
 // The field the record carries as its key (Clerk_No, Code, Number or No); empty for another table.
 QString otherRecordKeyField(const QString& table);
+// The smallest and largest value the table's record carries for a number field (0 to the largest its packed digits
+// or its plain byte hold); none for a field it carries as text or not at all, and for another table.
+std::optional<std::pair<qint64, qint64>> otherRecordRange(const QString& table, const QString& field);
 
 // The record of a row of one of the ten tables from its field values; a Null or missing value reads as
 // 0, an empty name or no text. A value the record cannot carry (a negative number, more digits than its

@@ -116,6 +116,10 @@ constexpr std::pair<const char*, const char*> kMessageStandIns[] = {
      "The saved data carry no mark that the exit which wrote them ended, so whether these files are whole cannot be "
      "told. What could be read of them has been loaded; the next exit keeps them as they are now, with \".bak\" added "
      "to their names:"},
+    {"dumpMarkerDamaged",
+     "The mark that the exit which wrote the saved data ended does not read whole or fails its own check, so whether "
+     "these files are whole cannot be told. What could be read of them has been loaded; the next exit keeps them as "
+     "they are now, with \".bak\" added to their names:"},
     {"pluRowsDoubled",
      "These rows of the saved PLU list repeat the store and number of another PLU and have no scale record of their "
      "own; they were left out:"},

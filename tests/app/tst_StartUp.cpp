@@ -50,6 +50,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -163,16 +164,24 @@ QStringList storeNames()
     return names;
 }
 
-// Marks the dump folder complete, as an exit does, with the size and checksum of each file in it.
-bool seal(const QString& folder)
+// The marker an exit writes for these files, with the size and checksum of each.
+QByteArray sealedMarker(const DumpFiles& files)
 {
     DumpSeals seals;
     const auto written = sealInto(&seals);
-    const auto files = test::snapshot(folder);
     for (auto it = files.cbegin(); it != files.cend(); ++it)
         written(it.key(), it.value());
+    QTemporaryDir dir;
     QString error;
-    return markDumpSetComplete(folder, {}, seals, &error);
+    return markDumpSetComplete(dir.path(), {}, seals, &error) ? test::readFile(dir.filePath(".complete"))
+                                                              : QByteArray();
+}
+
+// Marks the dump folder complete, as an exit does.
+bool seal(const QString& folder)
+{
+    return writeFile(folder + QLatin1Char('/') + QLatin1String(DumpSetCompleteMarker),
+                     sealedMarker(test::snapshot(folder)));
 }
 
 QStringList visibleWindows()
@@ -586,7 +595,6 @@ private slots:
             {.name = "schema malformed", .file = "Database/abc.txt", .content = malformed, .said = {"abc.txt is malformed at line 3"}},
             {.name = "schema malformed, database left behind", .file = "Database/abc.txt", .content = malformed, .leftBehind = true, .said = {"abc.txt is malformed at line 3"}},
             {.name = "schema without end line", .file = "Database/abc.txt", .content = "[STORE]\r\nST_No,4,4\r\n\r\n", .said = {"malformed at line"}},
-            {.name = "malformed dump", .file = "AccessData/tempplu.txt", .content = " 1 \r\n 1 \r\n 0 \r\n 2 \r\n", .said = {"tempplu.txt, line 4:"}},
             {.name = "schema lacks a dumped field", .file = "AccessData/tempstore.txt", .content = storeDump("Main"), .renamedField = "ST_Name", .said = {"no field ST_Name"}},
         });
         // clang-format on
@@ -1035,9 +1043,43 @@ private slots:
         const QByteArray swapped = records.left(64) + records.mid(96, 32) + records.mid(64, 32) + records.mid(128);
         const DumpFiles pluDumps{{"tempplu.txt", manyPlus}, {"tempplukvb.txt", records}};
         const QStringList pluFiles{"tempplu.txt", "tempplukvb.txt"};
+        // The marker of the set the rows seal, its line of a file, and the older set of 10 PLUs.
+        const QByteArray marker = sealedMarker(
+            {{"tempstore.txt", store}, {"tempplu.txt", manyPlus}, {"tempplukvb.txt", records}});
+        auto lineOf = [](const QByteArray& m, const char* file) {
+            return m.mid(m.indexOf(file), m.indexOf('\n', m.indexOf(file)) - m.indexOf(file) + 1);
+        };
+        const DumpFiles older{{"tempplu.txt", rowsOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10})},
+                              {"tempplukvb.txt", records.left(10 * 32)}};
+        auto with = [](DumpFiles files, const char* name, const QByteArray& content) {
+            files.insert(name, content);
+            return files;
+        };
+        const QByteArray olderMarker = sealedMarker(with(older, "tempstore.txt", store));
+        const QByteArray spliced = QByteArray(marker)
+                                       .replace(lineOf(marker, "tempplu.txt "), lineOf(olderMarker, "tempplu.txt "))
+                                       .replace(lineOf(marker, "tempplukvb.txt"),
+                                                lineOf(olderMarker, "tempplukvb.txt"));
+        const QStringList all{"tempstore.txt", "tempplu.txt", "tempplukvb.txt"};
+        const QString unvouched = "\ntempstore.txt, tempplu.txt, tempplukvb.txt";
+        const QByteArray dept97 = " 97 \r\nA\r\n 0 \r\n 0 \r\n 255 \r\n 1 \r\n 0 \r\n";
         // clang-format off
         test::addDataRows<DumpRow>({
-            {.name = "text dump cut at its end", .files = {{"tempstore.txt", store.left(store.size() - 4)}}, .starts = false, .said = {"tempstore.txt, line 1:", "ends inside the row"}},
+            {.name = "text dump cut at its end", .files = {{"tempstore.txt", store.left(store.size() - 4)}}, .said = {"tempstore.txt, lines not loaded as the file holds them:\n1: the file ends inside the row that begins here\nThe next exit keeps tempstore.txt as it is now"}, .kept = {"tempstore.txt"}},
+            {.name = "text dump cut in a row, no marker", .files = {{"tempplu.txt", " 1 \r\n 1 \r\n 0 \r\n 2 \r\n"}}, .sealed = false, .said = {"carry no mark", "tempplu.txt, lines not loaded as the file holds them:\n4: the file ends inside"}, .kept = {"tempstore.txt", "tempplu.txt"}},
+            {.name = "a bad line in a text dump", .files = pluDumps, .after = {{"tempplu.txt", changed(manyPlus, 2 * 15 + 1, "x")}}, .said = {"tempplu.txt: its bytes", "tempplu.txt, lines not loaded as the file holds them:\n7: PLU_No \"x\" is not a value of this number field; the row is left out\n", "record 3 is of PLU 3"}, .kept = pluFiles, .plus = 11},
+            {.name = "a byte-order mark", .files = {{"tempstore.txt", "\xEF\xBB\xBF" + store}}},
+            {.name = "an empty line", .files = {{"tempclerk.txt", " 1 \r\nAnna\r\n 0 \r\n\r\n 2 \r\nBob\r\n 0 \r\n"}}, .said = {"tempclerk.txt, lines not loaded as the file holds them:\n4: an empty line, stepped over\nThe next exit keeps tempclerk.txt as it is now"}, .kept = {"tempclerk.txt"}},
+            {.name = "a repeated key", .files = {{"tempdept.txt", dept97 + QByteArray(dept97).replace('A', 'B')}}, .said = {"tempdept.txt, lines not loaded as the file holds them:\n8: the row repeats ST_No 1, DP_No 97 of the row at line 1; it is left out"}, .kept = {"tempdept.txt"}},
+            {.name = "a value outside its field", .files = {{"temptaxratefile.txt", " 1 \r\nVAT\r\n 2147483647 \r\n 0 \r\n"}}, .said = {"temptaxratefile.txt, lines not loaded as the file holds them:\n3: Rate \"2147483647\" is outside the 0 to 9999 its scale record carries; kept as 0"}, .kept = {"temptaxratefile.txt"}},
+            {.name = "an earlier exit's marker, a price changed", .files = pluDumps, .after = {{".complete", marker.left(marker.indexOf("seal sha256")).replace("complete sealed", "complete")}, {"tempplukvb.txt", changed(records, 2 * 32 + 27, "\x83")}}, .said = {"\ntempplukvb.txt: its bytes are not those it was saved with"}, .kept = pluFiles, .unsaid = {".complete"}},
+            {.name = "marker empty", .files = pluDumps, .after = {{".complete", ""}}, .said = {"\n.complete: it is empty" + unvouched}, .kept = all, .plus = 12},
+            {.name = "marker cut short", .files = pluDumps, .after = {{".complete", marker.left(marker.indexOf("seal sha256"))}}, .said = {"\n.complete: it has no seal line: it is cut short" + unvouched}, .kept = all},
+            {.name = "marker missing a file's line, a price changed", .files = pluDumps, .after = {{".complete", QByteArray(marker).replace(lineOf(marker, "tempplukvb.txt"), "")}, {"tempplukvb.txt", changed(records, 2 * 32 + 27, "\x83")}}, .said = {"\n.complete: its seal does not match its lines" + unvouched}, .kept = all},
+            {.name = "marker ended by CR alone", .files = pluDumps, .after = {{".complete", QByteArray(marker).replace("\r\n", "\r")}}, .said = {"\n.complete: its line 1 does not end with CR LF" + unvouched}, .kept = all},
+            {.name = "marker size that does not read", .files = pluDumps, .after = {{".complete", QByteArray(marker).replace("size 384", "size 3B4")}}, .said = {"\n.complete: its line 3 does not read" + unvouched}, .kept = all},
+            {.name = "marker seal failed", .files = pluDumps, .after = {{".complete", QByteArray(marker).replace(lineOf(marker, "seal sha256"), "seal sha256 " + QByteArray(64, '0') + "\r\n")}}, .said = {"\n.complete: its seal does not match its lines" + unvouched}, .kept = all},
+            {.name = "older PLU dumps with their older marker lines", .files = pluDumps, .after = with(older, ".complete", spliced), .said = {"\n.complete: its seal does not match its lines" + unvouched}, .kept = all, .plus = 10},
             {.name = "empty text dump beside its records", .files = {{"tempplu.txt", ""}, {"tempplukvb.txt", plus}}, .said = {"5 records (160 bytes) of KVB_25, which has no rows", "tempplu.txt is empty", "keeps tempplu.txt and tempplukvb.txt"}, .kept = pluFiles},
             {.name = "missing text dump beside its records", .files = {{"tempdeptkvb.txt", department(4) + department(5)}}, .said = {"2 records (44 bytes) of KVB_20", "tempdept.txt is missing", "keeps tempdeptkvb.txt as"}, .kept = {"tempdeptkvb.txt"}},
             {.name = "records after the last PLU", .files = {{"tempplu.txt", manyPlus.left(2 * 15)}, {"tempplukvb.txt", plus}}, .said = {"3 records of KVB_25 that go to no row and were not applied: record 3 is of PLU 3, record 4 is of PLU 4, record 5 is of PLU 5."}, .kept = pluFiles},
@@ -1116,7 +1158,7 @@ private slots:
             {.name = "cut in row 2", .left = one + 7, .stores = {"A"}, .said = "tempstore.txt ends inside a row: 1 whole rows of 3"},
             {.name = "cut in a line", .left = 2 * one - 3, .stores = {"A"}, .said = "tempstore.txt ends inside a row: 1 whole rows of 3"},
             {.name = "row lost", .left = 2 * one, .stores = {"A", "B"}, .said = "tempstore.txt holds 2 rows, not the 3"},
-            {.name = "marker no counts", .left = one + 7, .marker = "complete\r\n", .said = "tempstore.txt, line 6: the file ends inside"},
+            {.name = "marker no counts", .left = one + 7, .marker = "complete\r\n", .stores = {"A"}, .said = "tempstore.txt, lines not loaded as the file holds them:\n6: the file ends inside"},
         });
         // clang-format on
     }
@@ -1139,8 +1181,6 @@ private slots:
             QVERIFY(writeFile(dumpFolder() + QLatin1Char('/') + QLatin1String(DumpSetCompleteMarker), marker));
         // One-store mode: an empty tree would ask for a first store.
         QVERIFY(writeFile(file("ini/setting.cfg"), " 0 \r\n 2 \r\n 0 \r\n 3 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n\r\n"));
-        if (!marker.isEmpty())
-            return checkFailedStart(ui::MsgIcon::Critical, {said});
         test::WindowAnswer firstStore(QStringLiteral("frmProperties"), [](QWidget*) {});
         startRunning();
         QCOMPARE(firstStore.count(), 0);

@@ -1,3 +1,4 @@
+#include "support/DataRows.h"
 #include "support/DumpRows.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/TestSupport.h"
@@ -6,6 +7,8 @@
 #include "app/TableDumps.h"
 #include "app/WorkingDatabase.h"
 #include "platform/text/Ansi.h"
+#include "presetkeys/PresetKeyTable.h"
+#include "records/OtherRecords.h"
 #include "state/SharedData.h"
 
 #include <QDir>
@@ -29,6 +32,15 @@ QByteArray readAll(const QString& path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
+
+struct DamagedLinesRow {
+    const char* name;
+    const char* file;
+    QByteArray content;
+    QByteArray loaded{}; // every row loaded, its values blank-separated, rows separated by "|"
+    QStringList named{}; // in what is said of the file; none: nothing is
+    const char* codePage = "windows-1252";
+};
 
 } // namespace
 
@@ -221,42 +233,96 @@ private slots:
         QCOMPARE(test::totalDumpedRows(), 2);
     }
 
-    void malformedFiles_data()
+    // A line that cannot be stored costs its row; the file is named with the line and why, and read on.
+    void damagedLines_data()
     {
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<QString>("where");
-        QTest::newRow("ends inside a row") << "tempsect.txt" << QByteArray(" 1 \r\n 1 \r\nName\r\n") << "line 1:";
-        QTest::newRow("not a number") << "tempplu.txt" << QByteArray(" 1 \r\n x \r\n 0 \r\n") << "line 2:";
-        QTest::newRow("decimal in a whole number")
-            << "tempplu.txt" << QByteArray(" 1 \r\n 1.5 \r\n 0 \r\n") << "line 2:";
-        QTest::newRow("beyond 32 bits") << "tempplu.txt" << QByteArray(" 1 \r\n 2147483648 \r\n 0 \r\n") << "line 2:";
-        QTest::newRow("text longer than its field")
-            << "tempscale.txt" << QByteArray("192.168.  1. 200\r\n1\r\n 1 \r\nu\r\np\r\n 0 \r\n 0 \r\n 1 \r\n 1 \r\n")
-            << "line 1:";
-        QTest::newRow("row without closing line") << "tempscrollmsg.txt" << QByteArray(" 1 \r\nHello\r\n") << "line 1:";
-        QByteArray manyRows;
-        for (int i = 1; i <= 100; ++i)
+        QByteArray manyRows, manyLoaded;
+        for (int i = 1; i <= 100; ++i) {
             manyRows += " " + QByteArray::number(i) + " \r\n 1 \r\n 0 \r\n";
-        QTest::newRow("bad row after several batches") << "tempplu.txt" << manyRows + " 101 \r\n one \r\n 0 \r\n"
-                                                       << "line 302:";
-        QTest::newRow("empty line after the last row")
-            << "tempplu.txt" << QByteArray(" 1 \r\n 1 \r\n 0 \r\n\r\n") << "line 4:";
+            manyLoaded += QByteArray::number(i) + " 1 0|";
+        }
+        const QByteArray dept97 = " 97 \r\nA\r\n 0 \r\n 0 \r\n 255 \r\n 1 \r\n 0 \r\n";
+        const QByteArray key = "ip\r\n 1 \r\n 5 \r\n 0 \r\n 0 \r\nK\r\n 111 \r\n";
+        // clang-format off
+        test::addDataRows<DamagedLinesRow>({
+            {.name = "ends inside a row", .file = "tempsect.txt", .content = " 1 \r\n 1 \r\nName\r\n", .named = {"tempsect.txt, lines not loaded as the file holds them:\n1: the file ends inside the row that begins here\n"}},
+            {.name = "not a number", .file = "tempplu.txt", .content = " 1 \r\n x \r\n 0 \r\n 2 \r\n 1 \r\n 0 \r\n", .loaded = "2 1 0", .named = {"\n2: ST_No \"x\" is not a value of this number field; the row is left out\n"}},
+            {.name = "decimal in a whole number", .file = "tempplu.txt", .content = " 1 \r\n 1.5 \r\n 0 \r\n", .named = {"\n2: ST_No \"1.5\" is not a value"}},
+            {.name = "beyond 32 bits", .file = "tempplu.txt", .content = " 1 \r\n 2147483648 \r\n 0 \r\n", .named = {"\n2: ST_No \"2147483648\" is not a value"}},
+            {.name = "text longer than its field", .file = "tempscale.txt", .content = "192.168.  1. 200\r\n1\r\n 1 \r\nu\r\np\r\n 0 \r\n 0 \r\n 1 \r\n 1 \r\n", .named = {"\n1: SC_IP \"192.168.  1. 200\" is longer than 15 characters; the row is left out"}},
+            {.name = "row without closing line", .file = "tempscrollmsg.txt", .content = " 1 \r\nHello\r\n", .named = {"\n1: the file ends inside"}},
+            {.name = "bad value before a closing line", .file = "temppresetkey.txt", .content = "ip\r\n y \r\n 4 \r\n 0 \r\n 0 \r\nJ\r\n 111 \r\n" + key, .loaded = "ip 1 5 0 0 K", .named = {"\n2: PSK_Layout \"y\""}},
+            {.name = "closing line lost", .file = "tempscrollmsg.txt", .content = " 1 \r\nA\r\n 11 \r\n 2 \r\nB\r\n 111 \r\n 3 \r\nC\r\n 111 \r\n", .loaded = "3 C", .named = {"\n1: the row that begins here does not end with a closing line; the row is left out"}},
+            {.name = "bad row after several batches", .file = "tempplu.txt", .content = manyRows + " 101 \r\n one \r\n 0 \r\n 102 \r\n 1 \r\n 0 \r\n", .loaded = manyLoaded + "102 1 0", .named = {"\n302: ST_No \"one\""}},
+            {.name = "empty line after the last row", .file = "tempplu.txt", .content = " 1 \r\n 1 \r\n 0 \r\n\r\n", .loaded = "1 1 0", .named = {"\n4: an empty line, stepped over\n"}},
+            {.name = "empty line between rows", .file = "tempclerk.txt", .content = " 1 \r\nAnna\r\n 0 \r\n\r\n 2 \r\nBob\r\n 0 \r\n", .loaded = "1 Anna 0|2 Bob 0", .named = {"\n4: an empty line, stepped over\n"}},
+            {.name = "byte-order mark", .file = "tempstore.txt", .content = "\xEF\xBB\xBF 1 \r\nMain\r\n 0 \r\n 0 \r\n 255 \r\n", .loaded = "1 Main 0 0 255"},
+            {.name = "lines ended by CR alone", .file = "tempplu.txt", .content = " 1 \r 1 \r 0 \r 2 \r 1 \r 0 \r", .loaded = "1 1 0|2 1 0"},
+            {.name = "bytes that are no text", .file = "tempstore.txt", .content = " 1 \r\nA\r\n 0 \r\n 0 \r\n 0 \r\n 2 \r\nShop \x90\r\n 0 \r\n 0 \r\n 0 \r\n", .loaded = "1 A 0 0 0", .named = {"\n7: ST_Name", "holds bytes that are no text in code page GBK; the row is left out"}, .codePage = "GBK"},
+            {.name = "a repeated key", .file = "tempdept.txt", .content = dept97 + QByteArray(dept97).replace('A', 'B') + QByteArray(dept97).replace("1 \r\n 0", "2 \r\n 0"), .loaded = "97 A 0 0 255 1 0|97 A 0 0 255 2 0", .named = {"\n8: the row repeats ST_No 1, DP_No 97 of the row at line 1; it is left out"}},
+            {.name = "a value outside its record", .file = "temptaxratefile.txt", .content = " 1 \r\nVAT\r\n 2147483647 \r\n 0 \r\n", .loaded = "1 VAT 0 0", .named = {"\n3: Rate \"2147483647\" is outside the 0 to 9999 its scale record carries; kept as 0"}},
+            {.name = "a record key outside its record", .file = "tempclerk.txt", .content = " 150 \r\nAnna\r\n 0 \r\n", .named = {"\n1: Clerk_No \"150\" is outside the 0 to 99"}},
+        });
+        // clang-format on
     }
 
-    void malformedFiles()
+    void damagedLines()
     {
-        QFETCH(QString, file);
-        QFETCH(QByteArray, content);
-        QFETCH(QString, where);
+        QFETCH(DamagedLinesRow, row);
+        text::setAnsiCodePage(QLatin1String(row.codePage));
         const QString folder = m_folder->file(QStringLiteral("AccessData"));
-        // A good file read before the bad one must not land either.
-        QVERIFY(writeFile(folder + QStringLiteral("/tempstore.txt"), " 1 \r\nMain\r\n 0 \r\n 0 \r\n 255 \r\n"));
-        QVERIFY(writeFile(folder + QLatin1Char('/') + file, content));
+        QVERIFY(writeFile(folder + QLatin1Char('/') + QLatin1String(row.file), row.content));
         QString error;
-        QVERIFY(!LoadTablesFromText(folder, &error));
-        QVERIFY2(error.contains(file + QStringLiteral(", ") + where), qPrintable(error));
-        QCOMPARE(test::totalDumpedRows(), 0);
+        QList<TextDumpDamage> damages;
+        QVERIFY2(LoadTablesFromText(folder, &error, {}, &damages), qPrintable(error));
+        finishTextReload(damages);
+        QStringList loaded;
+        for (const TableDump& d : tableDumps())
+            for (const QVariantList& values : rowsOf(d)) {
+                QStringList shown;
+                for (const QVariant& v : values)
+                    shown << v.toString();
+                loaded << shown.join(QLatin1Char(' '));
+            }
+        QCOMPARE(loaded.join(QLatin1Char('|')), QString::fromLatin1(row.loaded));
+        QCOMPARE(damages.size(), row.named.isEmpty() ? 0 : 1);
+        for (const QString& s : row.named)
+            QVERIFY2(damageText(damages[0]).contains(s), qPrintable(damageText(damages[0])));
+    }
+
+    // A preset key left out keeps the records after it on their rows; a value brought within its record gives its
+    // row the record built from it.
+    void recordsAfterLeftOutRows()
+    {
+        const QString folder = m_folder->file(QStringLiteral("AccessData"));
+        QByteArray keys, records;
+        for (int n = 1; n <= 3; ++n) {
+            keys += "ip\r\n " + QByteArray(n == 1 ? "x" : "1") + " \r\n " + QByteArray::number(n)
+                + " \r\n 0 \r\n 0 \r\nK\r\n 111 \r\n";
+            records += presetkeys::KvbPresetKeyRecord(n, 100 + n, 0, 36);
+        }
+        QVERIFY(writeFile(folder + QStringLiteral("/temppresetkey.txt"), keys));
+        QVERIFY(writeFile(folder + QStringLiteral("/temppesetkeykvb.txt"), records));
+        QVERIFY(writeFile(folder + QStringLiteral("/temptaxratefile.txt"), " 1 \r\nVAT\r\n 99999 \r\n 0 \r\n"));
+        QVERIFY(
+            writeFile(folder + QStringLiteral("/temptaxratefilekvb.txt"), records::KvbTaxRecord(1, "VAT", 1600, 0)));
+        QString error;
+        QList<TextDumpDamage> damages;
+        QStringList messages;
+        QVERIFY2(LoadTablesFromText(folder, &error, {}, &damages)
+                     && records::LoadBinDataFromFiles(folder, &messages, &error),
+                 qPrintable(error));
+        finishTextReload(damages);
+        auto recordsOf = [](const char* table) {
+            QList<QByteArray> all;
+            for (db::Statement st = gDBConnection.prepare(
+                     QStringLiteral("SELECT KVBBinData FROM %1 ORDER BY rowid").arg(QLatin1String(table)));
+                 st.step();)
+                all << st.column(0).toByteArray();
+            return all;
+        };
+        QCOMPARE(recordsOf("KVB_41"), (QList<QByteArray>{records.mid(11, 11), records.mid(22)}));
+        QCOMPARE(recordsOf("KVB_A8"), QList<QByteArray>{records::KvbTaxRecord(1, "VAT", 0, 0)});
     }
 
     void chineseCodePage()
@@ -279,19 +345,6 @@ private slots:
                                        QStringLiteral("\u95e8\u5e97"
                                                       "  88"),
                                        0, 0, 255}}));
-    }
-
-    void bytesThatAreNoTextAreRefused()
-    {
-        text::setAnsiCodePage(QStringLiteral("GBK"));
-        const QString folder = m_folder->file(QStringLiteral("AccessData"));
-        QVERIFY(writeFile(folder + QStringLiteral("/tempstore.txt"),
-                          " 1 \r\nA\r\n 0 \r\n 0 \r\n 0 \r\n"
-                          " 2 \r\nShop \x90\r\n 0 \r\n 0 \r\n 0 \r\n"));
-        QString error;
-        QVERIFY(!LoadTablesFromText(folder, &error));
-        QVERIFY2(error.contains(QStringLiteral("tempstore.txt, line 7:")), qPrintable(error));
-        QCOMPARE(test::totalDumpedRows(), 0);
     }
 
     // Every byte of a stored text comes back from a start and an exit as it was, the five bytes windows-1252 has

@@ -1,9 +1,12 @@
 #include "DumpRows.h"
 
 #include "platform/Quoted.h"
+#include "records/OtherRecords.h"
 #include "state/SharedData.h"
 
 #include <QStringList>
+
+#include <algorithm>
 
 namespace quorvane::test {
 
@@ -71,16 +74,27 @@ QList<QVariantList> insertSampleRows(const app::TableDump& d, int count)
                                       QStringLiteral("1.5\r\n.5\r\n-\r\n7"),
                                       QStringLiteral("Trailing\r\n"),
                                       QStringLiteral("\u00c4\u00d6\u00dc \u20ac 111")};
+    // The reload leaves out a row that repeats a key, and keeps a number within what the other files' record
+    // carries: the first number of the key tells the rows apart, and the numbers of a record stay within it.
+    qsizetype distinct = -1;
+    for (qsizetype i = d.fields.size() - 1; i >= 0; --i)
+        if (d.fields[i].kind == app::DumpLine::Number && d.key.contains(d.fields[i].name))
+            distinct = i;
     QList<QVariantList> expected;
     for (int r = 0; r < count; ++r) {
         QVariantList row, back;
         for (int i = 0; i < d.fields.size(); ++i) {
             const int k = r * 3 + i;
             switch (d.fields[i].kind) {
-            case app::DumpLine::Number:
-                row << numbers[k % numbers.size()];
-                back << QVariant(qlonglong(numbers[k % numbers.size()]));
+            case app::DumpLine::Number: {
+                const auto carried = records::otherRecordRange(d.table, d.fields[i].name);
+                qint64 n = numbers[(i == distinct ? r : k) % numbers.size()];
+                if (carried)
+                    n = i == distinct ? carried->first + r : std::clamp(n, carried->first, carried->second);
+                row << n;
+                back << QVariant(qlonglong(n));
                 break;
+            }
             case app::DumpLine::Text:
                 row << oneLine[k % oneLine.size()];
                 back << app::dumpLineText(oneLine[k % oneLine.size()]);

@@ -110,7 +110,7 @@ private:
     }
 
     // Whether a record of a row within `reach` of `expected` begins at `pos`, and the record after it where its
-    // length says (or the file ends inside it). True at the end of the file.
+    // length says (or the file ends inside it, for the record of `expected` itself). True at the end of the file.
     bool startsAt(qint64 pos, qsizetype expected, qsizetype reach = kNear) const
     {
         if (pos == m_end)
@@ -120,7 +120,11 @@ private:
         if (row < 0)
             return false;
         const qint64 next = pos + length;
-        return next >= m_end || (lengthAt(next) && rowNear(keyAt(next), row + 1) >= 0);
+        // Only the record expected here may run past the end (the file was cut in it): a length read out of step
+        // inside a record points past the end as often as not, and its key is as often that of a row near by.
+        if (next > m_end)
+            return row == expected;
+        return next == m_end || (lengthAt(next) && rowNear(keyAt(next), row + 1) >= 0);
     }
 
     // The first place in [from, to) at which a record begins; `to` when none does.

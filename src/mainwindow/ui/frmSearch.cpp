@@ -223,12 +223,9 @@ void frmSearch::cmdOK_Click()
     StoreTreeState& tree = gStoreTree();
     const NodeNumbers current = currentSelection();
     bool taken = false;
-    if (!tryStep(
-            [&] {
-                taken = request().mode == PropertiesMode::NewNode
-                    && NodeNumberExists(QStringLiteral("SEARCH"), current);
-            },
-            langMsg(QStringLiteral("dbReadErr")), this))
+    const bool isNew = request().mode == PropertiesMode::NewNode;
+    if (!tryStep([&] { taken = isNew && NodeNumberExists(QStringLiteral("SEARCH"), current); },
+                 langMsg(QStringLiteral("dbReadErr")), this))
         return;
     if (taken) {
         msgBox(langMsg(QStringLiteral("codeillegal")), MsgIcon::Exclamation, MsgButtons::Ok, this);

@@ -201,6 +201,211 @@ QStringList filesNotApplied()
     return files;
 }
 
+// How a step of the start ends: none, the start goes on to the next step.
+using StepEnd = std::optional<StartUpResult>;
+
+// The steps of one start, in the order RunStartUp takes them. Unless the start ends in the main window, no dump,
+// configuration file or earlier working database is left changed.
+class StartUpSteps {
+public:
+    explicit StartUpSteps(StartUpView& view) : m_view(view) { }
+
+    // The configuration files and the settings, then the loading window.
+    StepEnd readConfiguration();
+    // The text collections; a damaged language or parameter file is said at the end.
+    StepEnd loadTexts();
+    // The work of an earlier run that no dumps hold, offered back and taken when the operator wants it.
+    StepEnd offerEarlierWork();
+    // The working database built afresh and opened, unless one was taken back.
+    StepEnd buildDatabase();
+    // The dump set recovered, then checked and loaded into a database built afresh; what of it is not applied is said
+    // at the end.
+    StepEnd loadSavedData();
+    // The database noted as the run's, then the main window with what the start has to say.
+    StartUpResult startTheRun();
+
+private:
+    // From the build on, a failure removes the working database it built, or puts the database taken back where it
+    // was kept, to be offered again: nothing is left changed.
+    void undo();
+    StartUpResult abandon(const QString& message, MessageIcon icon);
+
+    StartUpView& m_view;
+    QStringList m_messages;              // said together once the main window is up
+    std::optional<KeptDatabase> m_taken; // the database of an earlier run taken back as the working one
+    QString m_movedAside;                // where a database left behind was moved to make room
+    QString m_leftBehindFault;           // why the database left behind was not offered back
+};
+
+StepEnd StartUpSteps::readConfiguration()
+{
+    m_view.setProgressText(QStringLiteral("Loading Setting ..."));
+    if (QStringList missing; !CheckSourceFiles(&missing)) {
+        m_view.showMessage(QStringLiteral("Some source file is not exist!") + QLatin1Char('\n')
+                               + missing.join(QLatin1Char('\n')),
+                           MessageIcon::Exclamation);
+        return StartUpResult::Failed;
+    }
+    if (QString error; !readSettings(&error)) {
+        m_view.showMessage(error, MessageIcon::Critical);
+        return StartUpResult::Failed;
+    }
+    m_view.showLoadingWindow();
+    DoEvents();
+    return {};
+}
+
+StepEnd StartUpSteps::loadTexts()
+{
+    const QList<TextCollectionSource>& sources = textCollectionSources();
+    const TextFiles textFiles;                                  // each file read once
+    textFiles.load(sources.first(), gSettings().gLanguageName); // frm_OTHER: the texts of this window
+    m_view.setProgressText(gLangOther.text(QStringLiteral("loadSHOW2")));
+    DoEvents();
+    for (qsizetype i = 1; i < sources.size(); ++i)
+        textFiles.load(sources[i], gSettings().gLanguageName);
+    m_view.setProgressText(gLangOther.text(QStringLiteral("loadSHOW3")));
+    DoEvents();
+    if (m_view.quitRequested())
+        return StartUpResult::Ended; // nothing has been touched yet
+    // The program goes on with the texts it has.
+    if (const QStringList problems = textFiles.problems(languageGroups()); !problems.isEmpty())
+        m_messages << gLangMsg.text(QStringLiteral("langFileErr")) + QLatin1Char('\n')
+                + problems.join(QLatin1Char('\n'));
+    return {};
+}
+
+// Before a database is built: the newest database that is a whole working database. One that is not is named and
+// left where it is.
+StepEnd StartUpSteps::offerEarlierWork()
+{
+    std::optional<KeptDatabase> kept;
+    for (const KeptDatabase& d : databasesToOfferBack()) {
+        if (d.fault.isEmpty()) {
+            if (!kept)
+                kept = d;
+        } else if (d.leftBehind) {
+            m_leftBehindFault = d.fault; // said once the build has moved that database aside
+        } else {
+            m_view.showMessage(gLangMsg.text(QStringLiteral("keptDbUnusable")) + QLatin1Char('\n')
+                                   + text::nativePath(d.path) + QLatin1Char('\n') + d.fault,
+                               MessageIcon::Exclamation, QStringLiteral("keptDbUnusable"));
+        }
+    }
+    if (!kept)
+        return {};
+    const std::optional<bool> yes = m_view.askYesNo(keptOfferKey(*kept), keptOffer(*kept));
+    if (!yes || m_view.quitRequested())
+        return StartUpResult::Ended; // no answer is no choice: nothing is changed, and the next start asks again
+    if (!*yes)
+        return {};
+    // A database a run left behind is taken where it is.
+    QString error;
+    bool taken = kept->leftBehind || adoptKeptDatabase(*kept, &m_movedAside, &error);
+    if (taken && !OpenDatabase(&error)) {
+        CloseDatabase();
+        if (!kept->leftBehind)
+            giveBackKeptDatabase(*kept);
+        taken = false;
+    }
+    if (taken)
+        m_taken = kept;
+    else
+        m_view.showMessage(gLangMsg.text(QStringLiteral("keptDbUnusable")) + QLatin1Char('\n')
+                               + text::nativePath(kept->path) + QLatin1Char('\n') + error,
+                           MessageIcon::Exclamation, QStringLiteral("keptDbUnusable"));
+    return {};
+}
+
+StepEnd StartUpSteps::buildDatabase()
+{
+    if (m_taken)
+        return {};
+    if (QString error; !BuildWorkingDatabase(&m_movedAside, &error)) {
+        m_view.showMessage(error, MessageIcon::Critical);
+        return StartUpResult::Failed;
+    }
+    if (!OpenDatabase())
+        return abandon(gLangMsg.text(QStringLiteral("linkADO")), MessageIcon::Critical);
+    return {};
+}
+
+StepEnd StartUpSteps::loadSavedData()
+{
+    QString error;
+    RecoveredSet recovered = RecoveredSet::AsItWas;
+    if (!recoverDumpSet(&m_messages, &error, &recovered))
+        return abandon(
+            QStringLiteral("Quorvane cannot start: the folder of the saved data cannot be restored: %1").arg(error),
+            MessageIcon::Critical);
+    // Which data are loaded depends on how far the exit of that run came. (A database left beside a kept one is
+    // from a start cut short, so it holds no work; taking the kept one moves it aside.)
+    if (!m_movedAside.isEmpty() && !m_taken) {
+        const bool saved = recovered == RecoveredSet::CutShortExit;
+        const QString key = saved ? QStringLiteral("crashAfterSaving") : QStringLiteral("crashKeptDb");
+        QString said = (saved ? gLangMsg.text(QStringLiteral("crashAfterSaving"))
+                              : gLangMsg.text(QStringLiteral("crashKeptDb")))
+            + QLatin1Char('\n') + text::nativePath(m_movedAside);
+        if (!m_leftBehindFault.isEmpty())
+            said += QLatin1Char('\n')
+                + QStringLiteral("It is not offered back, as it is no whole working database: %1")
+                      .arg(m_leftBehindFault);
+        m_view.showMessage(said, MessageIcon::Information, key);
+    }
+    tablesNotApplied().clear();
+    QHash<QString, QString> shortOf;
+    QStringList covered; // tables whose files the check of the set has named
+    QStringList homeless;
+    if (!m_taken) {
+        covered = sayDumpSetCheck(checkDumpSet(dumpFolder()), &m_messages);
+        if (!reloadDumps(&m_messages, &shortOf, &homeless, &error))
+            return abandon(QStringLiteral("Quorvane cannot start: the saved data cannot be loaded.\n%1\nThe saved "
+                                          "data have not been changed.")
+                               .arg(error),
+                           MessageIcon::Critical);
+    }
+    if (m_view.quitRequested()) { // it came while the dumps were loaded: the run has done nothing yet
+        undo();
+        return StartUpResult::Ended;
+    }
+    for (const QString& table : std::as_const(tablesNotApplied()))
+        if (!covered.contains(table) || shortOf.contains(table))
+            m_messages << keptAtNextExit(table, shortOf.value(table));
+    if (!homeless.isEmpty())
+        m_messages << gLangMsg.text(QStringLiteral("pluNodeMissing")) + QLatin1Char('\n')
+                + homeless.join(QStringLiteral(", "));
+    return {};
+}
+
+StartUpResult StartUpSteps::startTheRun()
+{
+    if (QString error; !noteUnsavedWork(true, &error))
+        return abandon(QStringLiteral("Quorvane cannot start: the working database cannot be written: %1").arg(error),
+                       MessageIcon::Critical);
+    forgetKeptDatabases(); // asked once: a database not taken stays where it is, named in the question
+    m_view.showMainWindow();
+    if (!m_messages.isEmpty())
+        m_view.showMessage(m_messages.join(QLatin1Char('\n')), MessageIcon::Exclamation);
+    return StartUpResult::Started;
+}
+
+void StartUpSteps::undo()
+{
+    CloseDatabase();
+    QString ignored;
+    if (!m_taken)
+        DeleteWorkingDatabase(&ignored);
+    else if (!m_taken->leftBehind)
+        giveBackKeptDatabase(*m_taken);
+}
+
+StartUpResult StartUpSteps::abandon(const QString& message, MessageIcon icon)
+{
+    undo();
+    m_view.showMessage(message, icon);
+    return StartUpResult::Failed;
+}
+
 } // namespace
 
 bool CheckSourceFiles(QStringList* missing)
@@ -216,147 +421,12 @@ bool CheckSourceFiles(QStringList* missing)
 
 StartUpResult RunStartUp(StartUpView& view)
 {
-    view.setProgressText(QStringLiteral("Loading Setting ..."));
-    if (QStringList missing; !CheckSourceFiles(&missing)) {
-        view.showMessage(QStringLiteral("Some source file is not exist!") + QLatin1Char('\n')
-                             + missing.join(QLatin1Char('\n')),
-                         MessageIcon::Exclamation);
-        return StartUpResult::Failed;
-    }
-    QString error;
-    if (!readSettings(&error)) {
-        view.showMessage(error, MessageIcon::Critical);
-        return StartUpResult::Failed;
-    }
-    view.showLoadingWindow();
-    DoEvents();
-
-    const QList<TextCollectionSource>& sources = textCollectionSources();
-    const TextFiles textFiles;                                  // each file read once
-    textFiles.load(sources.first(), gSettings().gLanguageName); // frm_OTHER: the texts of this window
-    view.setProgressText(gLangOther.text(QStringLiteral("loadSHOW2")));
-    DoEvents();
-    for (qsizetype i = 1; i < sources.size(); ++i)
-        textFiles.load(sources[i], gSettings().gLanguageName);
-    view.setProgressText(gLangOther.text(QStringLiteral("loadSHOW3")));
-    DoEvents();
-    if (view.quitRequested())
-        return StartUpResult::Ended; // nothing has been touched yet
-    // A damaged language or parameter file is said at the end; the program goes on with the texts it has.
-    QStringList messages;
-    if (const QStringList problems = textFiles.problems(languageGroups()); !problems.isEmpty())
-        messages << gLangMsg.text(QStringLiteral("langFileErr")) + QLatin1Char('\n') + problems.join(QLatin1Char('\n'));
-
-    // The work of an earlier run that no dumps hold is offered back before a database is built: the newest database
-    // that is a whole working database. One that is not is named and left where it is.
-    std::optional<KeptDatabase> kept;
-    QString leftBehindFault; // said once the build has moved that database aside
-    for (const KeptDatabase& d : databasesToOfferBack()) {
-        if (d.fault.isEmpty()) {
-            if (!kept)
-                kept = d;
-        } else if (d.leftBehind) {
-            leftBehindFault = d.fault;
-        } else {
-            view.showMessage(gLangMsg.text(QStringLiteral("keptDbUnusable")) + QLatin1Char('\n')
-                                 + text::nativePath(d.path) + QLatin1Char('\n') + d.fault,
-                             MessageIcon::Exclamation, QStringLiteral("keptDbUnusable"));
-        }
-    }
-    QString movedAside;
-    bool resumed = false;
-    if (kept) {
-        const std::optional<bool> yes = view.askYesNo(keptOfferKey(*kept), keptOffer(*kept));
-        if (!yes || view.quitRequested())
-            return StartUpResult::Ended; // no answer is no choice: nothing is changed, and the next start asks again
-        if (*yes) {
-            // A database a run left behind is taken where it is.
-            resumed = kept->leftBehind || adoptKeptDatabase(*kept, &movedAside, &error);
-            if (resumed && !OpenDatabase(&error)) {
-                CloseDatabase();
-                if (!kept->leftBehind)
-                    giveBackKeptDatabase(*kept);
-                resumed = false;
-            }
-            if (!resumed)
-                view.showMessage(gLangMsg.text(QStringLiteral("keptDbUnusable")) + QLatin1Char('\n')
-                                     + text::nativePath(kept->path) + QLatin1Char('\n') + error,
-                                 MessageIcon::Exclamation, QStringLiteral("keptDbUnusable"));
-        }
-    }
-    if (!resumed && !BuildWorkingDatabase(&movedAside, &error)) {
-        view.showMessage(error, MessageIcon::Critical);
-        return StartUpResult::Failed;
-    }
-
-    // From here a failure removes the working database it built, or leaves the database taken back where it was
-    // kept, to be offered again: nothing is left changed.
-    auto undo = [&] {
-        CloseDatabase();
-        QString ignored;
-        if (!resumed)
-            DeleteWorkingDatabase(&ignored);
-        else if (!kept->leftBehind)
-            giveBackKeptDatabase(*kept);
-    };
-    auto abandon = [&](const QString& message, MessageIcon icon) {
-        undo();
-        view.showMessage(message, icon);
-        return StartUpResult::Failed;
-    };
-    if (!resumed && !OpenDatabase())
-        return abandon(gLangMsg.text(QStringLiteral("linkADO")), MessageIcon::Critical);
-
-    RecoveredSet recovered = RecoveredSet::AsItWas;
-    if (!recoverDumpSet(&messages, &error, &recovered))
-        return abandon(
-            QStringLiteral("Quorvane cannot start: the folder of the saved data cannot be restored: %1").arg(error),
-            MessageIcon::Critical);
-    // Which data are loaded depends on how far the exit of that run came. (A database left beside a kept one is
-    // from a start cut short, so it holds no work; taking the kept one moves it aside.)
-    if (!movedAside.isEmpty() && !resumed) {
-        const bool saved = recovered == RecoveredSet::CutShortExit;
-        const QString key = saved ? QStringLiteral("crashAfterSaving") : QStringLiteral("crashKeptDb");
-        QString said = (saved ? gLangMsg.text(QStringLiteral("crashAfterSaving"))
-                              : gLangMsg.text(QStringLiteral("crashKeptDb")))
-            + QLatin1Char('\n') + text::nativePath(movedAside);
-        if (!leftBehindFault.isEmpty())
-            said += QLatin1Char('\n')
-                + QStringLiteral("It is not offered back, as it is no whole working database: %1").arg(leftBehindFault);
-        view.showMessage(said, MessageIcon::Information, key);
-    }
-    tablesNotApplied().clear();
-    QHash<QString, QString> shortOf;
-    QStringList covered; // tables whose files the check of the set has named
-    QStringList homeless;
-    if (!resumed) {
-        covered = sayDumpSetCheck(checkDumpSet(dumpFolder()), &messages);
-        if (!reloadDumps(&messages, &shortOf, &homeless, &error))
-            return abandon(QStringLiteral("Quorvane cannot start: the saved data cannot be loaded.\n%1\nThe saved "
-                                          "data have not been changed.")
-                               .arg(error),
-                           MessageIcon::Critical);
-    }
-    if (view.quitRequested()) { // it came while the dumps were loaded: the run has done nothing yet
-        undo();
-        return StartUpResult::Ended;
-    }
-    if (!noteUnsavedWork(true, &error))
-        return abandon(QStringLiteral("Quorvane cannot start: the working database cannot be written: %1").arg(error),
-                       MessageIcon::Critical);
-    forgetKeptDatabases(); // asked once: a database not taken stays where it is, named in the question
-
-    for (const QString& table : std::as_const(tablesNotApplied()))
-        if (!covered.contains(table) || shortOf.contains(table))
-            messages << keptAtNextExit(table, shortOf.value(table));
-    if (!homeless.isEmpty())
-        messages << gLangMsg.text(QStringLiteral("pluNodeMissing")) + QLatin1Char('\n')
-                + homeless.join(QStringLiteral(", "));
-
-    view.showMainWindow();
-    if (!messages.isEmpty())
-        view.showMessage(messages.join(QLatin1Char('\n')), MessageIcon::Exclamation);
-    return StartUpResult::Started;
+    StartUpSteps start(view);
+    for (const auto step : {&StartUpSteps::readConfiguration, &StartUpSteps::loadTexts, &StartUpSteps::offerEarlierWork,
+                            &StartUpSteps::buildDatabase, &StartUpSteps::loadSavedData})
+        if (const StepEnd end = (start.*step)())
+            return *end;
+    return start.startTheRun();
 }
 
 ShutdownResult EndProgram()

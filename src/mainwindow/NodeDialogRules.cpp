@@ -72,16 +72,16 @@ QString withoutControlCharacters(const QString& text)
     return out;
 }
 
-bool codeLocked(NodeKind kind, int mode, int code)
+bool codeLocked(NodeKind kind, PropertiesMode mode, int code)
 {
     switch (kind) {
     case NodeKind::Store:
     case NodeKind::Section:
         return true;
     case NodeKind::Department:
-        return mode == 1 && code == 97;
+        return mode == PropertiesMode::EditNode && code == 97;
     case NodeKind::MainGroup:
-        return mode == 1 && code == 997;
+        return mode == PropertiesMode::EditNode && code == 997;
     default:
         return false;
     }
@@ -119,7 +119,7 @@ Refusal checkProperties(const PropertiesInput& in, const NodeNumbers& current)
     default:
         return {};
     }
-    if ((in.mode != 1 || number != own) && NodeNumberExists(nodeTableName(in.kind), asTyped))
+    if ((in.mode != PropertiesMode::EditNode || number != own) && NodeNumberExists(nodeTableName(in.kind), asTyped))
         return refuse(Refusal::CodeIllegal, {code});
 
     QStringList empty;
@@ -153,7 +153,7 @@ Refusal checkScale(const ScaleInput& in, const NodeNumbers& current)
     const QString address = scaleAddress(in.groups);
     NodeNumbers asTyped = current;
     asTyped.scaleIP = address;
-    const bool keepsOwn = in.mode != 0 && address == current.scaleIP;
+    const bool keepsOwn = in.mode == PropertiesMode::EditNode && address == current.scaleIP;
     if (in.groups.size() != 4 || address == kNoScaleIP
         || (!keepsOwn && NodeNumberExists(QStringLiteral("SCALE"), asTyped)))
         return refuse(Refusal::ChangeIP, {QStringLiteral("txtScaleIP(0)")});

@@ -12,6 +12,20 @@ namespace quorvane {
 // The rules of the property dialogs of stores, sections, departments and main groups (frmProperties), scales
 // (frmScProperties) and searches (frmSearch), as plain functions of the boxes' texts and the database.
 
+// Whether a property dialog makes a new node or edits one that exists; the values are the modes SaveNodeProperties
+// takes.
+enum class PropertiesMode : qint16 {
+    NewNode = 0,
+    EditNode = 1,
+};
+
+// What the main window asks of a property dialog: the kind of node and whether it is new. The node's values come in
+// its node property record (gStoreRec ... gSearchRec), its numbers in the current selection.
+struct PropertiesRequest {
+    NodeKind kind = NodeKind::None;
+    PropertiesMode mode = PropertiesMode::NewNode;
+};
+
 // Why OK was refused (msgbox's codeillegal, emptyisillegal or changeIP), and the boxes (by objectName) that get
 // the focus, in this order: the last keeps it.
 struct Refusal {
@@ -53,13 +67,13 @@ QString cutAtControlCharacter(const QString& name);
 QString withoutControlCharacters(const QString& text);
 
 // Whether the code box is locked: always for a store and a section, and for the department 97 and main group 997
-// every store has only while the dialog edits them (mode 1), so a new node's code can always be typed.
-bool codeLocked(NodeKind kind, int mode, int code);
+// every store has only while the dialog edits them, so a new node's code can always be typed.
+bool codeLocked(NodeKind kind, PropertiesMode mode, int code);
 
 // The boxes of frmProperties at OK.
 struct PropertiesInput {
     NodeKind kind = NodeKind::None;
-    int mode = 0; // gPropMode: 1 edits an existing node
+    PropertiesMode mode = PropertiesMode::NewNode;
     QString code, name, flag1, flag2, taxNo;
 };
 // The code of a department (0 to 97) or main group (0 to 997) must be given and free in its store unless it is
@@ -71,7 +85,7 @@ Refusal checkProperties(const PropertiesInput& in, const NodeNumbers& current);
 QString padAddressGroup(const QString& group);
 // The boxes of frmScProperties at OK, the address groups padded.
 struct ScaleInput {
-    int mode = 0;
+    PropertiesMode mode = PropertiesMode::NewNode;
     QStringList groups;
     QString scaleNo, ftpName, ftpPassword;
 };

@@ -80,8 +80,8 @@ enum class PluListKind : quint8 {
     Search = 3, // a saved search of the store
 };
 
-// The store tree of the main window: the current selection (read by the transfer too), the views, the
-// hand-over to the property dialogs and the node property records.
+// The store tree of the main window: the current selection (read by the transfer too), the views and the node
+// property records.
 struct StoreTreeState {
     // The numbers of the node selected last; no selection is store 0, section 0, "  0.  0.  0.  0",
     // department 0, main group 0. A search node's number is held in gCurDeptNo.
@@ -100,9 +100,7 @@ struct StoreTreeState {
     qint16 gLastNodeIndex = 0; // the node whose PLU list is shown (1-based, in adding order); 0 none
     qint16 gReloadPLUList = 0; // 1 lists the PLUs again even for the same node
 
-    qint16 gPropertyNodeKind = 0; // node kind code of the open property dialog: 1 store ... 6 search
-    qint16 gPropMode = 0;         // 1 the dialog edits an existing node, else it creates one
-    quint8 gFirstStoreDone = 0;   // 1 once a first store exists
+    quint8 gFirstStoreDone = 0; // 1 once a first store exists
 
     QSet<QString> skippedNodesTold; // the rows left out of the tree that the operator has been told of
 

@@ -5,6 +5,7 @@
 #include "support/DataRows.h"
 #include "support/TestSupport.h"
 #include "support/WindowAnswer.h"
+#include "support/WindowSteps.h"
 
 #include "platform/text/TextFile.h"
 #include "platform/ui/Twips.h"
@@ -304,14 +305,16 @@ private slots:
         QCOMPARE(w->selectedNodeKey(), QStringLiteral("DEPT 2 97"));
         QCOMPARE(m_loads, QStringList({"0:2:0:0", "1:2:97:0", "1:2:97:0"}));
 
-        StoreTreeState& t = gStoreTree();
-        t.gPropertyNodeKind = qint16(NodeKind::Store);
-        t.gStoreRec.ST_No = 2;
-        t.gStoreRec.ST_Name = QStringLiteral("Quay");
-        t.gTreeFilled = 0;
-        w->Form_Activate();
+        // The store's own dialog from the data view: the rebuild after it names the store as saved.
+        pressNode(w, QStringLiteral("STORE 2"));
+        test::WindowAnswer properties(QStringLiteral("frmProperties"), [](QWidget* d) {
+            test::runSteps(d, "focus:txtName|clear|type:Quay|click:cmdOK");
+        });
+        entry(w, "popmenuProperties")->trigger();
+        QCOMPARE(properties.count(), 1);
         QCOMPARE(tree(w)->topLevelItem(0)->text(0), QStringLiteral("Quay"));
-        QCOMPARE(w->selectedNodeKey(), QStringLiteral("DEPT 2 97"));
+        QCOMPARE(w->selectedNodeKey(), QStringLiteral("STORE 2"));
+        StoreTreeState& t = gStoreTree();
 
         // Once the exit has begun, an activation rebuilds nothing and lists no PLUs.
         ui::windows().setExiting(true);

@@ -3,9 +3,11 @@
 #include "support/DataRows.h"
 #include "support/TransferFixture.h"
 #include "support/WindowAnswer.h"
+#include "support/WindowSteps.h"
 
 #include "mainwindow/NodeCommands.h"
 #include "mainwindow/NodeDialogRules.h"
+#include "mainwindow/ui/PropertyDialogKit.h"
 #include "mainwindow/ui/frmMain.h"
 #include "settings/Settings.h"
 #include "settings/TextCollections.h"
@@ -113,13 +115,46 @@ QString recordText(NodeKind kind)
     }
 }
 
-// The dialog's code box for a node kind, mode (1 edits) and code.
+// The dialog's code box for a node kind, mode and code.
 struct LockRow {
     const char* name;
     NodeKind kind = NodeKind::Department;
-    int mode = 1;
+    PropertiesMode mode = PropertiesMode::EditNode;
     int code = 97;
     bool locked = true;
+};
+
+// Expect: "parent > key|text|image ; selection ; record"; empty: not a parent of the kind.
+struct NewNodeRuleRow {
+    const char* name;
+    NodeKind kind;
+    QString parent, expect{};
+    int proposed = 1;
+};
+
+// The store whose data view is shown (empty: the store view); the answer "cancel", "ok" or "keep PLU" (the save
+// question cancelled); seen: window title | provisional key | its text, empty: no dialog.
+struct NewNodeRow {
+    const char* name;
+    QString dataOf{}, parent, entry, answer = "cancel", seen{}, selected;
+    QStringList added{};
+};
+
+struct PropertiesRow {
+    const char* name;
+    QString dataOf{}, key, seen; // seen: title | selection | record
+};
+
+struct DeleteRow {
+    const char* name;
+    QString dataOf{}, key, selected;
+    int answer = ui::MsgYes;
+    QStringList removed{};
+};
+
+struct SendRow {
+    const char* name;
+    QString key, entry, table, file;
 };
 
 } // namespace
@@ -178,32 +213,27 @@ private slots:
     // its dialog starts from and the defaults of its record.
     void newNodeRules_data()
     {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<QString>("parent");
-        QTest::addColumn<int>("proposed");
-        // "parent > key|text|image ; selection ; record"; empty: not a parent of the kind
-        QTest::addColumn<QString>("expect");
+        using enum NodeKind;
         // clang-format off
-        QTest::newRow("store") << int(NodeKind::Store) << "*ROOT" << 3 << "*ROOT > STORE 3|New3|2 ; 3 0 0 0 ; 3|New3|16|16|0 97|DEPT|0|0|255|3|0 " "997|MG|0|0|255|0|3|0|97";
-        QTest::newRow("section") << int(NodeKind::Section) << "STORE 1" << 3 << "STORE 1 > SECT 1 3|New3|3 ; 1 3 0 0 ; 3|1|New3|0|0|255";
-        QTest::newRow("scale") << int(NodeKind::Scale) << "SECT 4 2" << 1 << "SECT 4 2 > MACHINE 4 2   0.  0.  0.  0|New|4 ; 4 2 0 0 ; " "  0.  0.  0.  0|New|1|pelno|pelno|0|0|4|2";
-        QTest::newRow("department 98 is 1") << int(NodeKind::Department) << "STORE 2" << 98 << "STORE 2 > DEPT 2 1|New1|2 ; 2 0 1 0 ; 1|New1|0|0|255|2|0";
-        QTest::newRow("department 97 is 1") << int(NodeKind::Department) << "STORE 2" << 97 << "STORE 2 > DEPT 2 1|New1|2 ; 2 0 1 0 ; 1|New1|0|0|255|2|0";
-        QTest::newRow("department 96") << int(NodeKind::Department) << "STORE 2" << 96 << "STORE 2 > DEPT 2 96|New96|2 ; 2 0 96 0 ; 96|New96|0|0|255|2|0";
-        QTest::newRow("main group 997 is 1") << int(NodeKind::MainGroup) << "DEPT 3 12" << 997 << "DEPT 3 12 > MG 3 12 1|New1|3 ; 3 0 12 1 ; 1|New1|0|0|255|0|3|0|12";
-        QTest::newRow("main group 998 is 1") << int(NodeKind::MainGroup) << "DEPT 3 12" << 998 << "DEPT 3 12 > MG 3 12 1|New1|3 ; 3 0 12 1 ; 1|New1|0|0|255|0|3|0|12";
-        QTest::newRow("search") << int(NodeKind::Search) << "STORE 5" << 4 << "STORE 5 > SEARCH 5 4|New4|2 ; 5 0 4 0 ; 4|New4|1|97|1|997|1|999997|0|999999|5";
-        QTest::newRow("main group under a store") << int(NodeKind::MainGroup) << "STORE 3" << 1 << "";
-        QTest::newRow("section under the root") << int(NodeKind::Section) << "*ROOT" << 1 << "";
+        test::addDataRows<NewNodeRuleRow>({
+            {.name = "store", .kind = Store, .parent = "*ROOT", .expect = "*ROOT > STORE 3|New3|2 ; 3 0 0 0 ; 3|New3|16|16|0 97|DEPT|0|0|255|3|0 " "997|MG|0|0|255|0|3|0|97", .proposed = 3},
+            {.name = "section", .kind = Section, .parent = "STORE 1", .expect = "STORE 1 > SECT 1 3|New3|3 ; 1 3 0 0 ; 3|1|New3|0|0|255", .proposed = 3},
+            {.name = "scale", .kind = Scale, .parent = "SECT 4 2", .expect = "SECT 4 2 > MACHINE 4 2   0.  0.  0.  0|New|4 ; 4 2 0 0 ; " "  0.  0.  0.  0|New|1|pelno|pelno|0|0|4|2"},
+            {.name = "department 98 is 1", .kind = Department, .parent = "STORE 2", .expect = "STORE 2 > DEPT 2 1|New1|2 ; 2 0 1 0 ; 1|New1|0|0|255|2|0", .proposed = 98},
+            {.name = "department 97 is 1", .kind = Department, .parent = "STORE 2", .expect = "STORE 2 > DEPT 2 1|New1|2 ; 2 0 1 0 ; 1|New1|0|0|255|2|0", .proposed = 97},
+            {.name = "department 96", .kind = Department, .parent = "STORE 2", .expect = "STORE 2 > DEPT 2 96|New96|2 ; 2 0 96 0 ; 96|New96|0|0|255|2|0", .proposed = 96},
+            {.name = "main group 997 is 1", .kind = MainGroup, .parent = "DEPT 3 12", .expect = "DEPT 3 12 > MG 3 12 1|New1|3 ; 3 0 12 1 ; 1|New1|0|0|255|0|3|0|12", .proposed = 997},
+            {.name = "main group 998 is 1", .kind = MainGroup, .parent = "DEPT 3 12", .expect = "DEPT 3 12 > MG 3 12 1|New1|3 ; 3 0 12 1 ; 1|New1|0|0|255|0|3|0|12", .proposed = 998},
+            {.name = "search", .kind = Search, .parent = "STORE 5", .expect = "STORE 5 > SEARCH 5 4|New4|2 ; 5 0 4 0 ; 4|New4|1|97|1|997|1|999997|0|999999|5", .proposed = 4},
+            {.name = "main group under a store", .kind = MainGroup, .parent = "STORE 3"},
+            {.name = "section under the root", .kind = Section, .parent = "*ROOT"},
+        });
         // clang-format on
     }
     void newNodeRules()
     {
-        QFETCH(int, kind);
-        QFETCH(QString, parent);
-        QFETCH(int, proposed);
-        QFETCH(QString, expect);
-        const NodeKind k = NodeKind(kind);
+        QFETCH(NewNodeRuleRow, row);
+        const auto& [name, k, parent, expect, proposed] = row;
         QCOMPARE(isParentOf(k, parent), !expect.isEmpty());
         if (expect.isEmpty())
             return;
@@ -227,10 +257,10 @@ private slots:
         // clang-format off
         test::addDataRows<LockRow>({
             {.name = "department 97 edited"},
-            {.name = "new department 97", .mode = 0, .locked = false},
+            {.name = "new department 97", .mode = PropertiesMode::NewNode, .locked = false},
             {.name = "main group 997 edited", .kind = NodeKind::MainGroup, .code = 997},
-            {.name = "new main group 997", .kind = NodeKind::MainGroup, .mode = 0, .code = 997, .locked = false},
-            {.name = "new store", .kind = NodeKind::Store, .mode = 0, .code = 3},
+            {.name = "new main group 997", .kind = NodeKind::MainGroup, .mode = PropertiesMode::NewNode, .code = 997, .locked = false},
+            {.name = "new store", .kind = NodeKind::Store, .mode = PropertiesMode::NewNode, .code = 3},
         });
         // clang-format on
     }
@@ -244,37 +274,29 @@ private slots:
     // and selecting its parent, OK saving; nothing where the command is not offered or the save question is cancelled.
     void newNode_data()
     {
-        QTest::addColumn<QString>("dataOf");
-        QTest::addColumn<QString>("parent");
-        QTest::addColumn<QString>("entry");
-        QTest::addColumn<QString>("answer"); // "cancel", "ok", "keep PLU" (the save question cancelled)
-        QTest::addColumn<QString>("seen");   // window title | provisional key | its text; empty: no dialog
-        QTest::addColumn<QString>("selected");
-        QTest::addColumn<QStringList>("added");
         // clang-format off
-        QTest::newRow("store, OK") << "" << "*ROOT" << "menuStore" << "ok" << "Store Properties|STORE 6|Store6" << "STORE 6" << QStringList{"STORE 6", "KVB_20 6/97", "KVB_23 6/97/997"};
-        QTest::newRow("section, OK") << "" << "STORE 1" << "menuSection" << "ok" << "Section Properties|SECT 1 3|Section3" << "SECT 1 3" << QStringList{"SECT 1/3"};
-        QTest::newRow("main group, OK") << "STORE 3" << "DEPT 3 12" << "menuMg" << "ok" << "Main Group Properties|MG 3 12 41|Group41" << "MG 3 12 41" << QStringList{"KVB_23 3/12/41"};
-        QTest::newRow("scale, Cancel") << "" << "SECT 3 2" << "menuMachine" << "cancel" << "Scale Properties|MACHINE 3 2   0.  0.  0.  0|Scale" << "SECT 3 2" << QStringList();
-        QTest::newRow("department, Cancel") << "STORE 2" << "STORE 2" << "menuDept" << "cancel" << "Department Properties|DEPT 2 1|Dept1" << "STORE 2" << QStringList();
-        QTest::newRow("search, Cancel") << "STORE 2" << "STORE 2" << "popmenuNewSearch" << "cancel" << "Search Properties|SEARCH 2 16|Search16" << "STORE 2" << QStringList();
-        QTest::newRow("main group, not offered for a store") << "STORE 2" << "STORE 2" << "menuMg" << "cancel" << "" << "STORE 2" << QStringList();
-        QTest::newRow("save question cancelled") << "STORE 2" << "DEPT 2 97" << "menuMg" << "keep PLU" << "" << "DEPT 2 97" << QStringList();
+        test::addDataRows<NewNodeRow>({
+            {.name = "store, OK", .parent = "*ROOT", .entry = "menuStore", .answer = "ok", .seen = "Store Properties|STORE 6|Store6", .selected = "STORE 6", .added = {"STORE 6", "KVB_20 6/97", "KVB_23 6/97/997"}},
+            {.name = "section, OK", .parent = "STORE 1", .entry = "menuSection", .answer = "ok", .seen = "Section Properties|SECT 1 3|Section3", .selected = "SECT 1 3", .added = {"SECT 1/3"}},
+            {.name = "main group, OK", .dataOf = "STORE 3", .parent = "DEPT 3 12", .entry = "menuMg", .answer = "ok", .seen = "Main Group Properties|MG 3 12 41|Group41", .selected = "MG 3 12 41", .added = {"KVB_23 3/12/41"}},
+            {.name = "scale, Cancel", .parent = "SECT 3 2", .entry = "menuMachine", .seen = "Scale Properties|MACHINE 3 2   0.  0.  0.  0|Scale", .selected = "SECT 3 2"},
+            {.name = "department, Cancel", .dataOf = "STORE 2", .parent = "STORE 2", .entry = "menuDept", .seen = "Department Properties|DEPT 2 1|Dept1", .selected = "STORE 2"},
+            {.name = "search, Cancel", .dataOf = "STORE 2", .parent = "STORE 2", .entry = "popmenuNewSearch", .seen = "Search Properties|SEARCH 2 16|Search16", .selected = "STORE 2"},
+            {.name = "main group, not offered for a store", .dataOf = "STORE 2", .parent = "STORE 2", .entry = "menuMg", .selected = "STORE 2"},
+            {.name = "save question cancelled", .dataOf = "STORE 2", .parent = "DEPT 2 97", .entry = "menuMg", .answer = "keep PLU", .selected = "DEPT 2 97"},
+        });
         // clang-format on
     }
     void newNode()
     {
-        QFETCH(QString, dataOf);
-        QFETCH(QString, parent);
-        QFETCH(QString, entry);
-        QFETCH(QString, answer);
-        QFETCH(QStringList, added);
-        frmMain* w = open(dataOf);
+        QFETCH(NewNodeRow, row);
+        const QString &parent = row.parent, &answer = row.answer;
+        frmMain* w = open(row.dataOf);
         QVERIFY(test::press(w, parent));
         const QStringList before = tableRows();
         QString seen;
         const auto respond = [&](QWidget* d) {
-            const QString key = rememberedKeyOf(NodeKind(gStoreTree().gPropertyNodeKind));
+            const QString key = rememberedKeyOf(static_cast<PropertyDialog*>(d)->request().kind);
             QTreeWidgetItem* node = test::nodeOf(w, key);
             seen = d->windowTitle() + '|' + key + '|' + (node ? node->text(0) : QString());
             QVERIFY(node && node->parent() == test::nodeOf(w, parent));
@@ -291,14 +313,14 @@ private slots:
             {"menuStore", &frmMain::menuStore_Click},     {"menuMachine", &frmMain::menuMachine_Click},
             {"menuSection", &frmMain::menuSection_Click}, {"menuDept", &frmMain::menuDept_Click},
             {"menuMg", &frmMain::menuMg_Click},           {"popmenuNewSearch", &frmMain::popmenuNewSearch_Click}};
-        (w->*handlers.value(entry))();
-        QTEST(seen, "seen");
-        QTEST(w->selectedNodeKey(), "selected");
+        (w->*handlers.value(row.entry))();
+        QCOMPARE(seen, row.seen);
+        QCOMPARE(w->selectedNodeKey(), row.selected);
         QCOMPARE(gStoreTree().gTreeViewMode == 1 ? gStoreTree().gStoreViewKey : gStoreTree().gDataViewKey,
                  w->selectedNodeKey());
         QStringList after = tableRows();
-        for (const QString& row : added)
-            QVERIFY2(after.removeOne(row), qPrintable(row));
+        for (const QString& added : row.added)
+            QVERIFY2(after.removeOne(added), qPrintable(added));
         QCOMPARE(after, before);
         if (!seen.isEmpty() && answer == "cancel")
             QVERIFY(!test::nodeOf(w, seen.section('|', 1, 1)));
@@ -308,37 +330,35 @@ private slots:
     // for it; Cancel changes nothing.
     void properties_data()
     {
-        QTest::addColumn<QString>("dataOf");
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("seen"); // title | selection | record
         // clang-format off
-        QTest::newRow("store") << "" << "STORE 1" << "Store Properties|1 0 0 0 |  0.  0.  0.  0||1|Centre|0|0|0";
-        QTest::newRow("section") << "" << "SECT 1 2" << "Section Properties|1 2 0 0 |  0.  0.  0.  0||2|1|Deli|0|0|0";
-        QTest::newRow("scale") << "" << "MACHINE 1 2  10.  0.  0.  5" << "Scale Properties|1 2 0 0 | 10.  0.  0.  5|| 10.  0.  0.  5|Deli 1|0|||0|0|1|2";
-        QTest::newRow("department") << "STORE 5" << "DEPT 5 6" << "Department Properties|5 0 6 0 |  0.  0.  0.  0||6|Game|0|0|0|5|0";
-        QTest::newRow("main group") << "STORE 3" << "MG 3 12 40" << "Main Group Properties|3 0 12 40 |  0.  0.  0.  0||40|Bread|0|0|0|0|3|0|12";
-        QTest::newRow("search") << "STORE 5" << "SEARCH 5 3" << "Search Properties|5 0 3 0 |  0.  0.  0.  0||3|Late|0|0|0|0|0|0|0|0|5";
+        test::addDataRows<PropertiesRow>({
+            {.name = "store", .key = "STORE 1", .seen = "Store Properties|1 0 0 0 |  0.  0.  0.  0||1|Centre|0|0|0"},
+            {.name = "section", .key = "SECT 1 2", .seen = "Section Properties|1 2 0 0 |  0.  0.  0.  0||2|1|Deli|0|0|0"},
+            {.name = "scale", .key = "MACHINE 1 2  10.  0.  0.  5", .seen = "Scale Properties|1 2 0 0 | 10.  0.  0.  5|| 10.  0.  0.  5|Deli 1|0|||0|0|1|2"},
+            {.name = "department", .dataOf = "STORE 5", .key = "DEPT 5 6", .seen = "Department Properties|5 0 6 0 |  0.  0.  0.  0||6|Game|0|0|0|5|0"},
+            {.name = "main group", .dataOf = "STORE 3", .key = "MG 3 12 40", .seen = "Main Group Properties|3 0 12 40 |  0.  0.  0.  0||40|Bread|0|0|0|0|3|0|12"},
+            {.name = "search", .dataOf = "STORE 5", .key = "SEARCH 5 3", .seen = "Search Properties|5 0 3 0 |  0.  0.  0.  0||3|Late|0|0|0|0|0|0|0|0|5"},
+        });
         // clang-format on
     }
     void properties()
     {
-        QFETCH(QString, dataOf);
-        QFETCH(QString, key);
-        QFETCH(QString, seen);
-        frmMain* w = open(dataOf);
+        QFETCH(PropertiesRow, row);
+        const QString& key = row.key;
+        frmMain* w = open(row.dataOf);
         QVERIFY(test::press(w, key));
         const QStringList before = tableRows();
         QString got;
         const auto respond = [&](QWidget* d) {
-            const NodeKind kind = NodeKind(gStoreTree().gPropertyNodeKind);
-            got = d->windowTitle() + '|' + selectionText() + '|' + recordText(kind);
-            QCOMPARE(gStoreTree().gPropMode, qint16(1));
+            const PropertiesRequest& request = static_cast<PropertyDialog*>(d)->request();
+            got = d->windowTitle() + '|' + selectionText() + '|' + recordText(request.kind);
+            QCOMPARE(request.mode, PropertiesMode::EditNode);
             d->findChild<QPushButton*>("cmdCanel")->click();
         };
         test::WindowAnswer properties("frmProperties", respond), scale("frmScProperties", respond),
             search("frmSearch", respond);
         ui::menuEntry(w, "popmenuProperties")->trigger();
-        QCOMPARE(got, seen);
+        QCOMPARE(got, row.seen);
         QCOMPARE(tableRows(), before);
         QCOMPARE(w->selectedNodeKey(), key);
     }
@@ -351,10 +371,7 @@ private slots:
         test::WindowAnswer properties("frmProperties", [&](QWidget* d) {
             QEvent activate(QEvent::WindowActivate);
             QCoreApplication::sendEvent(w, &activate);
-            auto* code = d->findChild<QLineEdit*>("txtCode");
-            code->selectAll();
-            QTest::keyClicks(code, "14");
-            d->findChild<QPushButton*>("cmdOK")->click();
+            test::runSteps(d, "focus:txtCode|clear|type:14|click:cmdOK");
         });
         ui::menuEntry(w, "popmenuProperties")->trigger();
         QCOMPARE(properties.count(), 1);
@@ -366,38 +383,33 @@ private slots:
     // that refers to it; the first node is selected. No changes nothing.
     void deleteNode_data()
     {
-        QTest::addColumn<QString>("dataOf");
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<int>("answer");
-        QTest::addColumn<QStringList>("removed");
-        QTest::addColumn<QString>("selected");
         // clang-format off
-        QTest::newRow("store 4") << "" << "STORE 4" << int(ui::MsgYes) << QStringList{"STORE 4", "KVB_20 4/97", "KVB_20 4/5", "KVB_23 4/97/997", "KVB_23 4/5/41"} << "*ROOT";
-        QTest::newRow("scale by its address") << "" << "MACHINE 1 2  10.  0.  0.  5" << int(ui::MsgYes) << QStringList{"SCALE  10.  0.  0.  5"} << "*ROOT";
-        QTest::newRow("section") << "" << "SECT 3 2" << int(ui::MsgYes) << QStringList{"SECT 3/2"} << "*ROOT";
-        QTest::newRow("department") << "STORE 5" << "DEPT 5 6" << int(ui::MsgYes) << QStringList{"KVB_20 5/6"} << "STORE 5";
-        QTest::newRow("main group") << "STORE 3" << "MG 3 12 40" << int(ui::MsgYes) << QStringList{"KVB_23 3/12/40"} << "STORE 3";
-        QTest::newRow("search") << "STORE 5" << "SEARCH 5 3" << int(ui::MsgYes) << QStringList{"SEARCH 5/3"} << "STORE 5";
-        QTest::newRow("No") << "" << "STORE 4" << int(ui::MsgNo) << QStringList() << "STORE 4";
-        QTest::newRow("not offered: department 97") << "STORE 3" << "DEPT 3 97" << int(ui::MsgYes) << QStringList() << "DEPT 3 97";
+        test::addDataRows<DeleteRow>({
+            {.name = "store 4", .key = "STORE 4", .selected = "*ROOT", .removed = {"STORE 4", "KVB_20 4/97", "KVB_20 4/5", "KVB_23 4/97/997", "KVB_23 4/5/41"}},
+            {.name = "scale by its address", .key = "MACHINE 1 2  10.  0.  0.  5", .selected = "*ROOT", .removed = {"SCALE  10.  0.  0.  5"}},
+            {.name = "section", .key = "SECT 3 2", .selected = "*ROOT", .removed = {"SECT 3/2"}},
+            {.name = "department", .dataOf = "STORE 5", .key = "DEPT 5 6", .selected = "STORE 5", .removed = {"KVB_20 5/6"}},
+            {.name = "main group", .dataOf = "STORE 3", .key = "MG 3 12 40", .selected = "STORE 3", .removed = {"KVB_23 3/12/40"}},
+            {.name = "search", .dataOf = "STORE 5", .key = "SEARCH 5 3", .selected = "STORE 5", .removed = {"SEARCH 5/3"}},
+            {.name = "No", .key = "STORE 4", .selected = "STORE 4", .answer = ui::MsgNo},
+            {.name = "not offered: department 97", .dataOf = "STORE 3", .key = "DEPT 3 97", .selected = "DEPT 3 97"},
+        });
         // clang-format on
     }
     void deleteNode()
     {
-        QFETCH(QString, dataOf);
-        QFETCH(QString, key);
-        QFETCH(QStringList, removed);
-        QFETCH(int, answer);
-        frmMain* w = open(dataOf);
+        QFETCH(DeleteRow, row);
+        const QString& key = row.key;
+        frmMain* w = open(row.dataOf);
         QVERIFY(test::press(w, key));
         QStringList expected = tableRows();
-        for (const QString& row : removed)
-            QVERIFY2(expected.removeOne(row), qPrintable(row));
-        m_answer = answer;
+        for (const QString& removed : row.removed)
+            QVERIFY2(expected.removeOne(removed), qPrintable(removed));
+        m_answer = row.answer;
         w->menuDelete_Click();
         QCOMPARE(tableRows(), expected);
-        QTEST(w->selectedNodeKey(), "selected");
-        QCOMPARE(bool(test::nodeOf(w, key)), removed.isEmpty());
+        QCOMPARE(w->selectedNodeKey(), row.selected);
+        QCOMPARE(bool(test::nodeOf(w, key)), row.removed.isEmpty());
         const bool asked = key != "DEPT 3 97";
         QCOMPARE(m_messages.size(), asked ? 1 : 0);
         if (asked)
@@ -419,10 +431,7 @@ private slots:
         test::WindowAnswer scale("frmScProperties", [&](QWidget* d) {
             for (const char* box : {"txtScaleNo", "txtFTPName", "txtFTPPW"})
                 seen += d->findChild<QLineEdit*>(box)->text() + '|';
-            auto* number = d->findChild<QLineEdit*>("txtScaleNo");
-            number->selectAll();
-            QTest::keyClicks(number, "Deli 9");
-            d->findChild<QPushButton*>("cmdOK")->click();
+            test::runSteps(d, "focus:txtScaleNo|clear|type:Deli 9|click:cmdOK");
         });
         ui::menuEntry(w, "popmenuProperties")->trigger();
         QCOMPARE(seen, "Deli 1|deli|pw|");
@@ -436,28 +445,25 @@ private slots:
     // transfer), the one file in the request.
     void sendStoreGroups_data()
     {
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("entry");
-        QTest::addColumn<QString>("table");
-        QTest::addColumn<QString>("file");
         // clang-format off
-        QTest::newRow("departments") << "DEPT 3 12" << "popmenuDownloadDept" << "KVB_20" << "DEP0UALL.csv";
-        QTest::newRow("main groups") << "MG 3 12 40" << "menuDownloadMG" << "KVB_23" << "MGP0UALL.csv";
+        test::addDataRows<SendRow>({
+            {.name = "departments", .key = "DEPT 3 12", .entry = "popmenuDownloadDept", .table = "KVB_20", .file = "DEP0UALL.csv"},
+            {.name = "main groups", .key = "MG 3 12 40", .entry = "menuDownloadMG", .table = "KVB_23", .file = "MGP0UALL.csv"},
+        });
         // clang-format on
     }
     void sendStoreGroups()
     {
-        QFETCH(QString, key);
-        QFETCH(QString, entry);
-        QFETCH(QString, table);
+        QFETCH(SendRow, row);
+        const QString& table = row.table;
         frmMain* w = open("STORE 3");
         gDBConnection.exec("UPDATE " + table + " SET Is_Selected=1");
-        QVERIFY(test::press(w, key));
+        QVERIFY(test::press(w, row.key));
         QStringList files;
         test::WindowAnswer transfer("frmFTPDataTrans", [&](QWidget* form) { files = test::requestOf(form).files; });
-        ui::menuEntry(w, entry)->trigger();
+        ui::menuEntry(w, row.entry)->trigger();
         QCOMPARE(transfer.count(), 1);
-        QTEST(files.join(','), "file");
+        QCOMPARE(files.join(','), row.file);
         // Each store's lowest and highest mark: every row of store 3 marked, no other.
         QCOMPARE(gDBConnection
                      .scalar("SELECT group_concat(m) FROM (SELECT ST_No || ':' || min(Is_Selected) || max(Is_Selected) "

@@ -1,5 +1,7 @@
 #include "NodeRows.h"
+#include "support/DataRows.h"
 #include "support/TransferFixture.h"
+#include "support/WindowSteps.h"
 
 #include "mainwindow/NodeCommands.h"
 #include "mainwindow/NodeRecords.h"
@@ -13,9 +15,6 @@
 #include "state/SharedData.h"
 #include "state/StoreTreeState.h"
 
-#include <QClipboard>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -45,127 +44,80 @@ const QStringList kRows{
     "PLU_UPrice1=12|PLU_UPrice2=999999",
 };
 
+// A dialog opened on "edit:KEY" (its row loaded) or "new:KIND:PARENT:PROPOSED", in store mode `sysStore`, while the
+// table `unreadable` cannot be read; the steps' notes, the messages' keys and what became of the dialog (open,
+// accepted or rejected), " # "-joined; then "SQL => value" holds and the views remember "store key/data key".
+struct DialogRow {
+    const char* name;
+    QString open, steps{}, expect, stored{}, remembered{};
+    int sysStore = 1;
+    QString unreadable{}, decimalSign = ".";
+};
+
+// A save the database refuses part-way ("TABLE EVENT" fails).
+struct FailedSaveRow {
+    const char* name;
+    QString open, steps, failing;
+};
+
 } // namespace
 
-class tst_PropertyDialogs : public QObject {
+class TestPropertyDialogs : public QObject {
     Q_OBJECT
 
     test::TransferFolder m_folder;
     QStringList m_messages; // their keys
 
-    // Opens the dialog of "edit:KEY" (its row loaded) or "new:KIND:PARENT:PROPOSED", as the node commands do.
+    // Opens the dialog as the node commands do.
     std::unique_ptr<QDialog> open(const QString& how)
     {
-        StoreTreeState& t = gStoreTree();
-        NodeKind kind = NodeKind::None;
+        PropertiesRequest request{.mode = PropertiesMode::EditNode};
         if (how.startsWith("edit:")) {
             const NodeKey key = parseNodeKey(how.mid(5));
-            kind = key.kind;
+            request.kind = key.kind;
             setCurrentSelection(key.numbers);
-            t.gPropMode = 1;
-            LoadNodeProperties(nodeTableName(kind), key.numbers);
+            LoadNodeProperties(nodeTableName(key.kind), key.numbers);
         } else {
             const QStringList parts = how.split(':');
-            kind = NodeKind(parts[1].toInt());
-            const NewNode node = newNodeUnder(kind, parts[2], parts[3].toInt(), QStringLiteral("New"));
+            request = {.kind = NodeKind(parts[1].toInt()), .mode = PropertiesMode::NewNode};
+            const NewNode node = newNodeUnder(request.kind, parts[2], parts[3].toInt(), QStringLiteral("New"));
             setCurrentSelection(node.numbers);
-            setNewNodeRecords(kind, node.numbers, QStringLiteral("New"));
-            t.gPropMode = 0;
+            setNewNodeRecords(request.kind, node.numbers, QStringLiteral("New"));
         }
-        t.gPropertyNodeKind = qint16(kind);
         std::unique_ptr<QDialog> d;
-        if (kind == NodeKind::Scale)
-            d = std::make_unique<frmScProperties>();
-        else if (kind == NodeKind::Search)
-            d = std::make_unique<frmSearch>();
+        if (request.kind == NodeKind::Scale)
+            d = std::make_unique<frmScProperties>(request);
+        else if (request.kind == NodeKind::Search)
+            d = std::make_unique<frmSearch>(request);
         else
-            d = std::make_unique<frmProperties>();
+            d = std::make_unique<frmProperties>(request);
         d->show();
         return d;
     }
 
-    // Runs the operator's steps: "click BOX", "type BOX TEXT", "paste BOX TEXT", "clear BOX", "key TEXT", "leave"
-    // (Tab), "list BOX N", "ok" (a click), "enter", "close" (the frame); "show BOX,...", "focus" and "remembered" (the
-    // views' remembered keys) note what they see.
-    QString run(QDialog* d, const QStringList& steps)
+    // The row of the test function running.
+    void run()
     {
-        QStringList seen;
-        for (const QString& step : steps) {
-            const QString verb = step.section(' ', 0, 0);
-            const QString name = step.section(' ', 1, 1);
-            const QString text = step.section(' ', 2);
-            auto* box = d->findChild<QLineEdit*>(name);
-            if (verb == "click") {
-                box->setFocus(Qt::MouseFocusReason);
-            } else if (verb == "type" || verb == "paste" || verb == "clear") {
-                box->setFocus(Qt::TabFocusReason);
-                box->selectAll();
-                if (verb == "type")
-                    QTest::keyClicks(box, text);
-                else if (verb == "clear")
-                    QTest::keyClick(box, Qt::Key_Backspace);
-                else {
-                    QGuiApplication::clipboard()->setText(QString(text).replace("\\t", "\t").replace("\\r", "\r"));
-                    box->paste();
-                }
-            } else if (verb == "key") {
-                QTest::keyClicks(QApplication::focusWidget(), name);
-            } else if (verb == "leave") {
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            } else if (verb == "list") {
-                auto* list = d->findChild<QComboBox*>(name);
-                list->setCurrentIndex(text.toInt());
-                emit list->activated(text.toInt());
-            } else if (verb == "ok") {
-                QTest::mouseClick(d->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
-            } else if (verb == "enter") {
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            } else if (verb == "close") {
-                d->close();
-            } else if (verb == "remembered") {
-                seen << gStoreTree().gStoreViewKey + '/' + gStoreTree().gDataViewKey;
-            } else if (verb == "focus") {
-                seen << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
-            } else if (verb == "show") {
-                QStringList texts;
-                for (const QString& n : name.split(',')) {
-                    if (auto* b = d->findChild<QLineEdit*>(n))
-                        texts << b->text() + (b->isReadOnly() ? "*" : "");
-                    else if (auto* c = d->findChild<QComboBox*>(n))
-                        texts << c->currentText();
-                }
-                seen << texts.join(',');
-            }
-        }
-        return seen.join(" | ");
-    }
-
-    // What the steps saw, the messages and the outcome, joined by " # "; then "SQL => value" holds, when given.
-    void check(QDialog* d, const QString& seen)
-    {
+        QFETCH(DialogRow, row);
+        gSettings().gSysStore = qint16(row.sysStore);
+        gSettings().gDecimalSign = row.decimalSign;
+        if (!row.unreadable.isEmpty())
+            gDBConnection.exec("ALTER TABLE " + row.unreadable + " RENAME TO away");
+        std::unique_ptr<QDialog> d = open(row.open);
+        QVERIFY(!d->isVisible() || QTest::qWaitForWindowActive(d.get())); // a dialog that could not load never shows
+        const QString seen = test::notedSteps(d.get(), row.steps);
         const QString result = d->isVisible()  ? QStringLiteral("open")
             : d->result() == QDialog::Accepted ? QStringLiteral("accepted")
                                                : QStringLiteral("rejected");
-        QTEST(seen + " # " + m_messages.join(' ') + " # " + result, "expect");
-        QFETCH(QString, stored);
-        if (!stored.isEmpty())
-            QCOMPARE(gDBConnection.scalar(stored.section(" => ", 0, 0)).toString(), stored.section(" => ", 1));
-    }
-
-    static void columns()
-    {
-        QTest::addColumn<QString>("open");
-        QTest::addColumn<QStringList>("steps");
-        QTest::addColumn<QString>("expect");
-        QTest::addColumn<QString>("stored");
-    }
-
-    void openAndRun(const QString& open)
-    {
-        QFETCH(QStringList, steps);
-        std::unique_ptr<QDialog> d = this->open(open);
-        QVERIFY(!d->isVisible() || QTest::qWaitForWindowActive(d.get())); // a dialog that could not load never shows
-        check(d.get(), run(d.get(), steps));
+        QCOMPARE(seen + " # " + m_messages.join(' ') + " # " + result, row.expect);
+        if (!row.stored.isEmpty())
+            QCOMPARE(gDBConnection.scalar(row.stored.section(" => ", 0, 0)).toString(), row.stored.section(" => ", 1));
+        if (!row.remembered.isEmpty())
+            QCOMPARE(gStoreTree().gStoreViewKey + '/' + gStoreTree().gDataViewKey, row.remembered);
+        if (!row.unreadable.isEmpty())
+            gDBConnection.exec("ALTER TABLE away RENAME TO " + row.unreadable);
+        if (row.sysStore != 1) // the first store could not be cancelled; a later opening can
+            QVERIFY(open("edit:STORE 1")->findChild<QPushButton*>("cmdCanel")->isEnabled());
     }
 
 private slots:
@@ -191,80 +143,63 @@ private slots:
         m_messages.clear();
     }
 
-    // The store, section, department and main-group dialog; "in mode N" opens it in that store mode, "without TABLE"
-    // while that table cannot be read.
+    // The store, section, department and main-group dialog.
     void properties_data()
     {
-        columns();
-        const QString flags = QStringLiteral("show txtFlag1,txtFlag2");
+        const QString flags = QStringLiteral("note:txtFlag1,txtFlag2");
         const QString depts = QStringLiteral(
             "SELECT group_concat(DP_No||':'||DP_Name||':'||barformat||':'||Flag1||':'||"
             "Flag2||':'||SECT_No) FROM KVB_20 WHERE ST_No=3 AND DP_No<>97 => ");
+        const QString newStore = QStringLiteral(
+            "SELECT (SELECT ST_Name||':'||Flag1||':'||Flag2||':'||barformat FROM STORE WHERE ST_No=5)||' '||(SELECT "
+            "DP_No||':'||DP_Name||':'||barformat||':'||hex(KVBBinData) FROM KVB_20 WHERE ST_No=5)||' '||(SELECT "
+            "MG_No||':'||DP_No||':'||MG_Name||':'||barformat||':'||hex(KVBBinData) FROM KVB_23 WHERE ST_No=5) => "
+            "New5:16:16:0 97:DEPT:255:00000097001644455054000000000000000000000000 "
+            "997:97:MG:255:00000997001E000000974D47000000000000000000000000000000000000");
         // clang-format off
-        QTest::newRow("new store: no flag codes")
-            << "new:1:*ROOT:5" << QStringList{flags, "ok", "remembered"} << "F*,F* | STORE 5/ #  # accepted"
-            << "SELECT (SELECT ST_Name||':'||Flag1||':'||Flag2||':'||barformat FROM STORE WHERE ST_No=5)||' '||(SELECT "
-               "DP_No||':'||DP_Name||':'||barformat||':'||hex(KVBBinData) FROM KVB_20 WHERE ST_No=5)||' '||(SELECT "
-               "MG_No||':'||DP_No||':'||MG_Name||':'||barformat||':'||hex(KVBBinData) FROM KVB_23 WHERE ST_No=5) => "
-               "New5:16:16:0 97:DEPT:255:00000097001644455054000000000000000000000000 "
-               "997:97:MG:255:00000997001E000000974D47000000000000000000000000000000000000";
-        QTest::newRow("store: the definition decides") << "edit:STORE 3" << QStringList{flags, "list comboBarForamt 1", flags, "list comboBarForamt 0", flags} << "2,F* | 2,0 | F*,F* #  # open" << "";
-        QTest::newRow("department inherits the store's") << "edit:DEPT 3 97" << QStringList{"show txtCode", flags, "list comboBarForamt 1", flags, "list comboBarForamt 0", flags} << "97* | 2*,F* | F*,F* | 2*,F* #  # open" << "";
-        QTest::newRow("new department after 96: 1, typed over") << "new:4:STORE 3:97" << QStringList{"show txtCode", "type txtCode 96", "ok"} << "1 #  # accepted" << "SELECT count(*) FROM KVB_20 WHERE ST_No=3 AND DP_No=96 => 1";
-        QTest::newRow("main group of an inheriting department: the store's") << "edit:MG 3 14 41" << QStringList{flags} << "2*,F* #  # open" << "";
-        QTest::newRow("main group of department 12: the department's") << "edit:MG 3 12 40" << QStringList{flags, "ok"} << "1*,2* #  # accepted" << "SELECT MG_Name||':'||barformat||':'||Flag1||':'||Flag2 FROM KVB_23 WHERE MG_No=40 => Bread:255:1:2";
-        QTest::newRow("department: bar format 19 by its definition, Not Used") << "edit:DEPT 3 19" << QStringList{flags, "show ComboSectNo", "list ComboSectNo 0", "ok"} << "0,0* | 3 #  # accepted" << depts + "12:Bakery:5:1:2:0,14:Cakes:255:0:0:0,19:Deli:19:0:0:0";
-        QTest::newRow("new department 98") << "new:4:STORE 3:98" << QStringList{"type txtCode 98", "ok", "focus"} << "txtCode # codeillegal # open" << "";
-        QTest::newRow("new main group 998") << "new:5:DEPT 3 97:1" << QStringList{"type txtCode 998", "ok", "focus"} << "txtCode # codeillegal # open" << "";
-        QTest::newRow("a main-group number of another department") << "new:5:DEPT 3 97:1" << QStringList{"type txtCode 40", "ok"} << " # codeillegal # open" << "SELECT count(*) FROM KVB_23 => 3";
-        QTest::newRow("empty code") << "new:4:STORE 3:15" << QStringList{"clear txtCode", "enter", "focus"} << "txtCode # emptyisillegal # open" << "";
-        QTest::newRow("empty name and flags") << "edit:DEPT 3 12" << QStringList{"list comboBarForamt 2", "clear txtName", "clear txtFlag1", "clear txtFlag2", "ok", "focus"} << "txtFlag2 # emptyisillegal # open" << "";
-        QTest::newRow("empty name") << "edit:DEPT 3 12" << QStringList{"clear txtName", "ok", "focus"} << "txtName # emptyisillegal # open" << "";
-        QTest::newRow("a tab inside a name, the box left") << "edit:DEPT 3 12" << QStringList{"paste txtName Rye\\tLoaf", "leave", "show txtName"} << "RyeLoaf #  # open" << "";
-        QTest::newRow("a line break inside a name, OK by Enter") << "edit:DEPT 3 14" << QStringList{"paste txtName Pie\\rTart", "enter"} << " #  # accepted" << depts + "12:Bakery:5:1:2:0,14:PieTart:255:2:16:0,19:Deli:19:0:0:3";
-        QTest::newRow("a character outside the code page") << "edit:DEPT 3 14" << QStringList{"paste txtName Cak水", "show txtName"} << "Cakes # charRefused # open" << "";
-        QTest::newRow("a comma in a main group's name") << "edit:MG 3 14 41" << QStringList{"type txtName A,B", "show txtName"} << "AB # commaRefused # open" << "";
-        QTest::newRow("first store, one-store mode: no Cancel, no close") << "new:1:*ROOT:1 in mode 0" << QStringList{"close", "key \x1b"} << " #  # open" << "SELECT count(*) FROM STORE => 2";
-        QTest::newRow("first store, store mode 2") << "new:1:*ROOT:1 in mode 2" << QStringList{"close"} << " #  # open" << "";
-        QTest::newRow("section: Cancel") << "new:2:STORE 3:4" << QStringList{"close"} << " #  # rejected" << "SELECT count(*) FROM SECT => 2";
-        QTest::newRow("new department, its store's sections unreadable") << "new:4:STORE 3:15 without SECT" << QStringList{} << " # dbReadErr # rejected" << "SELECT count(*) FROM KVB_20 => 4";
-        QTest::newRow("main group, the flags it inherits unreadable") << "edit:MG 3 14 41 without KVB_20" << QStringList{} << " # dbReadErr # rejected" << "";
+        test::addDataRows<DialogRow>({
+            {.name = "new store: no flag codes", .open = "new:1:*ROOT:5", .steps = flags + "|click:cmdOK", .expect = "F*,F* #  # accepted", .stored = newStore, .remembered = "STORE 5/"},
+            {.name = "store: the definition decides", .open = "edit:STORE 3", .steps = flags + "|set:comboBarForamt=1|" + flags + "|set:comboBarForamt=0|" + flags, .expect = "2,F* | 2,0 | F*,F* #  # open"},
+            {.name = "department inherits the store's", .open = "edit:DEPT 3 97", .steps = "note:txtCode|" + flags + "|set:comboBarForamt=1|" + flags + "|set:comboBarForamt=0|" + flags, .expect = "97* | 2*,F* | F*,F* | 2*,F* #  # open"},
+            {.name = "new department after 96: 1, typed over", .open = "new:4:STORE 3:97", .steps = "note:txtCode|focus:txtCode|type:96|click:cmdOK", .expect = "1 #  # accepted", .stored = "SELECT count(*) FROM KVB_20 WHERE ST_No=3 AND DP_No=96 => 1"},
+            {.name = "main group of an inheriting department: the store's", .open = "edit:MG 3 14 41", .steps = flags, .expect = "2*,F* #  # open"},
+            {.name = "main group of department 12: the department's", .open = "edit:MG 3 12 40", .steps = flags + "|click:cmdOK", .expect = "1*,2* #  # accepted", .stored = "SELECT MG_Name||':'||barformat||':'||Flag1||':'||Flag2 FROM KVB_23 WHERE MG_No=40 => Bread:255:1:2"},
+            {.name = "department: bar format 19 by its definition, Not Used", .open = "edit:DEPT 3 19", .steps = flags + "|note:ComboSectNo|set:ComboSectNo=0|click:cmdOK", .expect = "0,0* | 1 #  # accepted", .stored = depts + "12:Bakery:5:1:2:0,14:Cakes:255:0:0:0,19:Deli:19:0:0:0"},
+            {.name = "new department 98", .open = "new:4:STORE 3:98", .steps = "focus:txtCode|type:98|click:cmdOK|note:focus", .expect = "txtCode # codeillegal # open"},
+            {.name = "new main group 998", .open = "new:5:DEPT 3 97:1", .steps = "focus:txtCode|type:998|click:cmdOK|note:focus", .expect = "txtCode # codeillegal # open"},
+            {.name = "a main-group number of another department", .open = "new:5:DEPT 3 97:1", .steps = "focus:txtCode|type:40|click:cmdOK", .expect = " # codeillegal # open", .stored = "SELECT count(*) FROM KVB_23 => 3"},
+            {.name = "empty code", .open = "new:4:STORE 3:15", .steps = "focus:txtCode|clear|key:Return|note:focus", .expect = "txtCode # emptyisillegal # open"},
+            {.name = "empty name and flags", .open = "edit:DEPT 3 12", .steps = "set:comboBarForamt=2|focus:txtName|clear|focus:txtFlag1|clear|focus:txtFlag2|clear|click:cmdOK|note:focus", .expect = "txtFlag2 # emptyisillegal # open"},
+            {.name = "empty name", .open = "edit:DEPT 3 12", .steps = "focus:txtName|clear|click:cmdOK|note:focus", .expect = "txtName # emptyisillegal # open"},
+            {.name = "a tab inside a name, the box left", .open = "edit:DEPT 3 12", .steps = "focus:txtName|paste:Rye\tLoaf|key:Tab|note:txtName", .expect = "RyeLoaf #  # open"},
+            {.name = "a line break inside a name, OK by Enter", .open = "edit:DEPT 3 14", .steps = "focus:txtName|paste:Pie\rTart|key:Return", .expect = " #  # accepted", .stored = depts + "12:Bakery:5:1:2:0,14:PieTart:255:2:16:0,19:Deli:19:0:0:3"},
+            {.name = "a character outside the code page", .open = "edit:DEPT 3 14", .steps = "focus:txtName|paste:Cak水|note:txtName", .expect = "Cakes # charRefused # open"},
+            {.name = "a comma in a main group's name", .open = "edit:MG 3 14 41", .steps = "focus:txtName|type:A,B|note:txtName", .expect = "AB # commaRefused # open"},
+            {.name = "first store, one-store mode: no Cancel, no close", .open = "new:1:*ROOT:1", .steps = "close|type:\x1b", .expect = " #  # open", .stored = "SELECT count(*) FROM STORE => 2", .sysStore = 0},
+            {.name = "first store, store mode 2", .open = "new:1:*ROOT:1", .steps = "close", .expect = " #  # open", .sysStore = 2},
+            {.name = "section: Cancel", .open = "new:2:STORE 3:4", .steps = "close", .expect = " #  # rejected", .stored = "SELECT count(*) FROM SECT => 2"},
+            {.name = "new department, its store's sections unreadable", .open = "new:4:STORE 3:15", .expect = " # dbReadErr # rejected", .stored = "SELECT count(*) FROM KVB_20 => 4", .unreadable = "SECT"},
+            {.name = "main group, the flags it inherits unreadable", .open = "edit:MG 3 14 41", .expect = " # dbReadErr # rejected", .unreadable = "KVB_20"},
+        });
         // clang-format on
     }
-    void properties()
-    {
-        QFETCH(QString, open);
-        const int sysStore = open.contains(" in mode ") ? open.section(' ', -1).toInt() : 1;
-        gSettings().gSysStore = qint16(sysStore);
-        const QString unreadable = open.section(" without ", 1);
-        if (!unreadable.isEmpty())
-            gDBConnection.exec("ALTER TABLE " + unreadable + " RENAME TO away");
-        openAndRun(open.section(" in mode ", 0, 0).section(" without ", 0, 0));
-        if (!unreadable.isEmpty())
-            gDBConnection.exec("ALTER TABLE away RENAME TO " + unreadable);
-        if (sysStore != 1) { // the first store could not be cancelled; a later opening can
-            QVERIFY(this->open("edit:STORE 1")->findChild<QPushButton*>("cmdCanel")->isEnabled());
-        }
-    }
+    void properties() { run(); }
 
-    // A save the database refuses part-way ("TABLE EVENT" fails): the message, nothing written, the dialog open and
-    // the records as they were.
+    // A save the database refuses part-way: the message, nothing written, the dialog open and the records as they
+    // were.
     void failedSave_data()
     {
-        QTest::addColumn<QString>("open");
-        QTest::addColumn<QStringList>("steps");
-        QTest::addColumn<QString>("failing");
         // clang-format off
-        QTest::newRow("new store, at its main group") << "new:1:*ROOT:5" << QStringList{"type txtName Lake", "ok"} << "KVB_23 INSERT";
-        QTest::newRow("scale moved, at its preset keys") << "edit:MACHINE 1 2  10.  0.  0.  5" << QStringList{"type txtScaleIP(3) 6", "ok"} << "KVB_41 UPDATE";
-        QTest::newRow("new search") << "new:6:STORE 3:3" << QStringList{"type txtDept_No1 12", "ok"} << "SEARCH INSERT";
+        test::addDataRows<FailedSaveRow>({
+            {.name = "new store, at its main group", .open = "new:1:*ROOT:5", .steps = "focus:txtName|clear|type:Lake|click:cmdOK", .failing = "KVB_23 INSERT"},
+            {.name = "scale moved, at its preset keys", .open = "edit:MACHINE 1 2  10.  0.  0.  5", .steps = "focus:txtScaleIP(3)|clear|type:6|click:cmdOK", .failing = "KVB_41 UPDATE"},
+            {.name = "new search", .open = "new:6:STORE 3:3", .steps = "focus:txtDept_No1|clear|type:12|click:cmdOK", .failing = "SEARCH INSERT"},
+        });
         // clang-format on
     }
     void failedSave()
     {
-        QFETCH(QString, open);
-        QFETCH(QStringList, steps);
-        QFETCH(QString, failing);
+        QFETCH(FailedSaveRow, row);
         test::addRows({"KVB_41|Scale_IP= 10.  0.  0.  5|PSK_Layout=0|Number=1|Key_Switch=1"});
         const auto tables = [] {
             QStringList rows;
@@ -276,11 +211,11 @@ private slots:
             const StoreTreeState& t = gStoreTree();
             return QStringList{t.gStoreRec.ST_Name, t.gScaleRec.SC_IP, QString::number(t.gSearchRec.DP_No1)};
         };
-        std::unique_ptr<QDialog> d = this->open(open);
+        std::unique_ptr<QDialog> d = open(row.open);
         const QStringList before = tables(), recordsBefore = records();
         const test::FailingWrites refuse(
-            QStringLiteral("BEFORE %1 ON %2").arg(failing.section(' ', 1), failing.section(' ', 0, 0)));
-        run(d.get(), steps);
+            QStringLiteral("BEFORE %1 ON %2").arg(row.failing.section(' ', 1), row.failing.section(' ', 0, 0)));
+        test::notedSteps(d.get(), row.steps);
         QCOMPARE(m_messages, QStringList{"dbWriteErr"});
         QVERIFY(d->isVisible());
         QCOMPARE(tables(), before);
@@ -290,58 +225,51 @@ private slots:
     // The scale dialog.
     void scale_data()
     {
-        columns();
         const QString scales = QStringLiteral("SELECT group_concat(SC_IP||':'||SC_FTPName||':'||SC_FTPPW, ',') FROM "
                                               "SCALE WHERE ST_No=1 AND SECT_No=2 => ");
         const QString edit = QStringLiteral("edit:MACHINE 1 2  10.  0.  0.  5");
         // clang-format off
-        QTest::newRow("a dot and a third digit move on, box 3 never") << "new:3:SECT 1 2:1" << QStringList{"type txtScaleIP(0) 7", "key .", "focus", "type txtScaleIP(1) 16", "focus", "key 8", "focus", "type txtScaleIP(2) 1", "key .", "type txtScaleIP(3) 100", "focus", "ok"} << "txtScaleIP(1) | txtScaleIP(1) | txtScaleIP(2) | txtScaleIP(3) #  # accepted" << scales + " 10.  0.  0.  5:scale:s3cret,  7.168.  1.100:pelno:pelno";
-        QTest::newRow("192.168.1.10") << "new:3:SECT 1 2:1" << QStringList{"type txtScaleIP(0) 192", "type txtScaleIP(1) 168", "type txtScaleIP(2) 1", "type txtScaleIP(3) 10", "ok", "remembered"} << "MACHINE 1 2 192.168.  1. 10/ #  # accepted" << "SELECT SC_IP FROM SCALE WHERE SC_IP LIKE '192%' => 192.168.  1. 10";
-        QTest::newRow("an address of another store") << "new:3:SECT 3 3:1" << QStringList{"type txtScaleIP(0) 10", "type txtScaleIP(1) 0", "type txtScaleIP(2) 0", "type txtScaleIP(3) 5", "ok", "show txtScaleIP(0),txtScaleIP(1)"} << " 10,  0 # changeIP # open" << "SELECT count(*) FROM SCALE => 1";
-        QTest::newRow("no address") << "new:3:SECT 1 2:1" << QStringList{"ok"} << " # changeIP # open" << "SELECT count(*) FROM SCALE => 1";
-        QTest::newRow("an empty box") << edit << QStringList{"clear txtScaleIP(2)", "ok", "focus"} << "txtScaleIP(2) # changeIP # open" << "";
-        QTest::newRow("edited, its own address kept, a pasted CR in the password") << edit << QStringList{"paste txtFTPPW pass\\rword", "show txtFTPPW", "ok"} << "password #  # accepted" << scales + " 10.  0.  0.  5:scale:password";
-        QTest::newRow("empty number, user and password: the number first") << edit << QStringList{"clear txtFTPPW", "clear txtFTPName", "clear txtScaleNo", "ok", "focus"} << "txtScaleNo # emptyisillegal # open" << "";
-        QTest::newRow("empty user and password: the user") << edit << QStringList{"clear txtFTPPW", "clear txtFTPName", "ok", "focus"} << "txtFTPName # emptyisillegal # open" << "";
-        QTest::newRow("Enter in the user and password boxes: discarded") << edit << QStringList{"type txtFTPName admin", "enter", "type txtFTPPW new", "enter"} << " #  # open" << scales + " 10.  0.  0.  5:scale:s3cret";
-        QTest::newRow("empty password") << edit << QStringList{"clear txtFTPPW", "ok", "focus"} << "txtFTPPW # emptyisillegal # open" << "";
+        test::addDataRows<DialogRow>({
+            {.name = "a dot and a third digit move on, box 3 never", .open = "new:3:SECT 1 2:1", .steps = "focus:txtScaleIP(0)|type:7|type:.|note:focus|focus:txtScaleIP(1)|type:16|note:focus|type:8|note:focus|focus:txtScaleIP(2)|type:1|type:.|focus:txtScaleIP(3)|type:100|note:focus|click:cmdOK", .expect = "txtScaleIP(1) | txtScaleIP(1) | txtScaleIP(2) | txtScaleIP(3) #  # accepted", .stored = scales + " 10.  0.  0.  5:scale:s3cret,  7.168.  1.100:pelno:pelno"},
+            {.name = "192.168.1.10", .open = "new:3:SECT 1 2:1", .steps = "focus:txtScaleIP(0)|type:192|focus:txtScaleIP(1)|type:168|focus:txtScaleIP(2)|type:1|focus:txtScaleIP(3)|type:10|click:cmdOK", .expect = " #  # accepted", .stored = "SELECT SC_IP FROM SCALE WHERE SC_IP LIKE '192%' => 192.168.  1. 10", .remembered = "MACHINE 1 2 192.168.  1. 10/"},
+            {.name = "an address of another store", .open = "new:3:SECT 3 3:1", .steps = "focus:txtScaleIP(0)|type:10|focus:txtScaleIP(1)|type:0|focus:txtScaleIP(2)|type:0|focus:txtScaleIP(3)|type:5|click:cmdOK|note:txtScaleIP(0),txtScaleIP(1)", .expect = " 10,  0 # changeIP # open", .stored = "SELECT count(*) FROM SCALE => 1"},
+            {.name = "no address", .open = "new:3:SECT 1 2:1", .steps = "click:cmdOK", .expect = " # changeIP # open", .stored = "SELECT count(*) FROM SCALE => 1"},
+            {.name = "an empty box", .open = edit, .steps = "focus:txtScaleIP(2)|clear|click:cmdOK|note:focus", .expect = "txtScaleIP(2) # changeIP # open"},
+            {.name = "edited, its own address kept, a pasted CR in the password", .open = edit, .steps = "focus:txtFTPPW|paste:pass\rword|note:txtFTPPW|click:cmdOK", .expect = "password #  # accepted", .stored = scales + " 10.  0.  0.  5:scale:password"},
+            {.name = "empty number, user and password: the number first", .open = edit, .steps = "focus:txtFTPPW|clear|focus:txtFTPName|clear|focus:txtScaleNo|clear|click:cmdOK|note:focus", .expect = "txtScaleNo # emptyisillegal # open"},
+            {.name = "empty user and password: the user", .open = edit, .steps = "focus:txtFTPPW|clear|focus:txtFTPName|clear|click:cmdOK|note:focus", .expect = "txtFTPName # emptyisillegal # open"},
+            {.name = "Enter in the user and password boxes: discarded", .open = edit, .steps = "focus:txtFTPName|type:admin|key:Return|focus:txtFTPPW|type:new|key:Return", .expect = " #  # open", .stored = scales + " 10.  0.  0.  5:scale:s3cret"},
+            {.name = "empty password", .open = edit, .steps = "focus:txtFTPPW|clear|click:cmdOK|note:focus", .expect = "txtFTPPW # emptyisillegal # open"},
+        });
         // clang-format on
     }
-    void scale()
-    {
-        QFETCH(QString, open);
-        openAndRun(open);
-    }
+    void scale() { run(); }
 
-    // The search dialog; "with ," shows prices with a decimal comma.
+    // The search dialog.
     void search_data()
     {
-        columns();
         const QString all = QStringLiteral(
-            "show txtDept_No1,txtDept_No2,txtMG_No1,txtMG_No2,txtPLU_No1,txtPLU_No2,meditUPrice1,meditUPrice2");
-        const QString depts = QStringLiteral("show txtDept_No1,txtDept_No2");
-        const QString prices = QStringLiteral("show meditUPrice1,meditUPrice2");
+            "note:txtDept_No1,txtDept_No2,txtMG_No1,txtMG_No2,txtPLU_No1,txtPLU_No2,meditUPrice1,meditUPrice2");
+        const QString depts = QStringLiteral("note:txtDept_No1,txtDept_No2");
+        const QString prices = QStringLiteral("note:meditUPrice1,meditUPrice2");
         const QString stored = QStringLiteral("SELECT group_concat(SH_No||':'||DP_No1||':'||DP_No2||':'||PLU_UPrice1||"
                                               "':'||PLU_UPrice2) FROM SEARCH => ");
         const QString unchanged = stored + "2:1:20:12:999999";
         // clang-format off
-        QTest::newRow("new, defaults with .") << "new:6:STORE 3:3" << QStringList{all, "ok"} << "1,97,1,997,1,999997,0.00,9999.99 #  # accepted" << unchanged + ",3:1:97:0:999999";
-        QTest::newRow("new, defaults with ,") << "new:6:STORE 3:3 with ," << QStringList{all} << "1,97,1,997,1,999997,0,00,9999,99 #  # open" << "";
-        QTest::newRow("the to-value follows the from-value") << "edit:SEARCH 3 2" << QStringList{"type txtDept_No1 50", "leave", depts, "type txtDept_No2 10", "leave", depts, "ok", "remembered"} << "50,50 | 50,50 | /SEARCH 3 2 #  # accepted" << stored + "2:50:50:12:999999";
-        QTest::newRow("98, 998 and 0 refused") << "edit:SEARCH 3 2" << QStringList{"type txtDept_No1 98", "leave", "focus", "type txtDept_No1 1", "type txtMG_No2 998",  "leave", "focus", "type txtMG_No2 9", "type txtPLU_No1 0",   "leave", "focus"} << "txtDept_No1 | txtMG_No2 | txtPLU_No1 # codeillegal codeillegal codeillegal # open" << "";
-        QTest::newRow("prices in minor units while focused; the to-price follows") << "edit:SEARCH 3 2" << QStringList{"type meditUPrice2 00", "click meditUPrice1", prices, "clear meditUPrice1", "leave", prices, "ok"} << "12,0.12 | 0.00,12 #  # accepted" << stored + "2:1:20:0:12";
-        QTest::newRow("prices with , : the to-price follows") << "edit:SEARCH 3 2 with ," << QStringList{"type meditUPrice1 01250", "type meditUPrice2 1240", "leave", prices} << "12,50,12,50 #  # open" << "";
-        QTest::newRow("OK by Enter in an emptied range box") << "edit:SEARCH 3 2" << QStringList{"clear txtMG_No2", "enter", "focus"} << "txtMG_No2 # codeillegal # open" << unchanged;
-        QTest::newRow("a new search's number taken") << "new:6:STORE 3:2" << QStringList{"ok"} << " # codeillegal # open" << unchanged;
+        test::addDataRows<DialogRow>({
+            {.name = "new, defaults with .", .open = "new:6:STORE 3:3", .steps = all + "|click:cmdOK", .expect = "1,97,1,997,1,999997,0.00,9999.99 #  # accepted", .stored = unchanged + ",3:1:97:0:999999"},
+            {.name = "new, defaults with ,", .open = "new:6:STORE 3:3", .steps = all, .expect = "1,97,1,997,1,999997,0,00,9999,99 #  # open", .decimalSign = ","},
+            {.name = "the to-value follows the from-value", .open = "edit:SEARCH 3 2", .steps = "focus:txtDept_No1|type:50|key:Tab|" + depts + "|focus:txtDept_No2|type:10|key:Tab|" + depts + "|click:cmdOK", .expect = "50,50 | 50,50 #  # accepted", .stored = stored + "2:50:50:12:999999", .remembered = "/SEARCH 3 2"},
+            {.name = "98, 998 and 0 refused", .open = "edit:SEARCH 3 2", .steps = "focus:txtDept_No1|type:98|key:Tab|note:focus|focus:txtDept_No1|clear|type:1|focus:txtMG_No2|type:998|key:Tab|note:focus|focus:txtMG_No2|clear|type:9|focus:txtPLU_No1|type:0|key:Tab|note:focus", .expect = "txtDept_No1 | txtMG_No2 | txtPLU_No1 # codeillegal codeillegal codeillegal # open"},
+            {.name = "prices in minor units while focused; the to-price follows", .open = "edit:SEARCH 3 2", .steps = "focus:meditUPrice2|type:00|click:meditUPrice1|" + prices + "|clear|key:Tab|" + prices + "|click:cmdOK", .expect = "12,0.12 | 0.00,12 #  # accepted", .stored = stored + "2:1:20:0:12"},
+            {.name = "prices with , : the to-price follows", .open = "edit:SEARCH 3 2", .steps = "focus:meditUPrice1|type:01250|focus:meditUPrice2|type:1240|key:Tab|" + prices, .expect = "12,50,12,50 #  # open", .decimalSign = ","},
+            {.name = "OK by Enter in an emptied range box", .open = "edit:SEARCH 3 2", .steps = "focus:txtMG_No2|clear|key:Return|note:focus", .expect = "txtMG_No2 # codeillegal # open", .stored = unchanged},
+            {.name = "a new search's number taken", .open = "new:6:STORE 3:2", .steps = "click:cmdOK", .expect = " # codeillegal # open", .stored = unchanged},
+        });
         // clang-format on
     }
-    void search()
-    {
-        QFETCH(QString, open);
-        gSettings().gDecimalSign = open.endsWith(" with ,") ? QStringLiteral(",") : QStringLiteral(".");
-        openAndRun(open.section(" with ,", 0, 0));
-    }
+    void search() { run(); }
 };
 
-QTEST_MAIN(tst_PropertyDialogs)
+QTEST_MAIN(TestPropertyDialogs)
 #include "tst_propertydialogs.moc"

@@ -207,6 +207,30 @@ QString gridCells(const QWidget* window, const QString& grid, const QList<int>& 
     return rows.join(rowSep);
 }
 
+QString notedSteps(QWidget* window, const QString& steps)
+{
+    QStringList notes;
+    for (const QString& step : steps.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+        const QString arg = step.section(QLatin1Char(':'), 1);
+        if (step.startsWith(QLatin1String("key:"))) {
+            const QKeyCombination key = QKeySequence::fromString(arg)[0];
+            QTest::keyClick(window->focusWidget(), key.key(), key.keyboardModifiers());
+        } else if (step == QLatin1String("note:focus")) {
+            notes << (window->focusWidget() ? window->focusWidget()->objectName() : QString());
+        } else if (step.startsWith(QLatin1String("note:"))) {
+            QStringList shown;
+            for (const QString& name : arg.split(QLatin1Char(','))) {
+                const auto* box = qobject_cast<const QLineEdit*>(control(window, name));
+                shown << valueOf(window, name) + (box && box->isReadOnly() ? QStringLiteral("*") : QString());
+            }
+            notes << shown.join(QLatin1Char(','));
+        } else {
+            runSteps(window, step);
+        }
+    }
+    return notes.join(QStringLiteral(" | "));
+}
+
 void addTableRows(const QString& rows)
 {
     for (const QString& row : rows.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {

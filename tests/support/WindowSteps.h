@@ -43,6 +43,11 @@ QString shownAs(const QWidget* window, const QString& expected);
 QString gridCells(const QWidget* window, const QString& grid, const QList<int>& columns, QChar cellSep = u'|',
                   QChar rowSep = u'/');
 
+// Steps as runSteps() takes them, and notes taken between them: "key:K" a key pressed in the control with the focus
+// (QKeySequence's text: "Tab", "Return"); "note:name,name" what those controls show, as shownAs() writes a value and a
+// read-only box's text with "*" after it; "note:focus" the control with the focus. The notes, " | "-separated.
+QString notedSteps(QWidget* window, const QString& steps);
+
 // Adds the rows "TABLE:field=value;...|..." (a text table's Name as bytes; "<null>" a Null).
 void addTableRows(const QString& rows);
 // "TABLE:field,field": those fields of every row in stored order, "value,value value,value".

@@ -1,6 +1,5 @@
 #include "mainwindow/ui/PropertyDialogKit.h"
 
-#include "mainwindow/NodeDialogRules.h"
 #include "mainwindow/ui/frmMain.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowOpener.h"
@@ -85,12 +84,17 @@ void showRefusal(QWidget* dialog, const Refusal& refusal)
             box->setFocus();
 }
 
-void cancelNewNode(NodeKind kind)
+PropertyDialog::PropertyDialog(const PropertiesRequest& request, QWidget* parent) : QDialog(parent), m_request(request)
 {
-    if (gStoreTree().gPropMode != 0)
+    setModal(true);
+}
+
+void PropertyDialog::cancelNewNode() const
+{
+    if (m_request.mode != PropertiesMode::NewNode)
         return;
     if (auto* main = ui::windows().mainWindow<frmMain>())
-        main->dropNewNode(kind);
+        main->dropNewNode(m_request.kind);
 }
 
 bool saveNodeRecords(QWidget* dialog, const std::function<void()>& write, const std::function<void()>& save)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "mainwindow/NodeDialogRules.h"
+
+#include <QDialog>
 #include <QRect>
 #include <QtGlobal>
 
@@ -10,10 +13,23 @@ class QWidget;
 
 namespace quorvane {
 
-struct Refusal;
-enum class NodeKind : qint16;
-
 // What the property dialogs of the store tree share beyond the window kit.
+
+// A property dialog, modal, on the request the main window opened it with.
+class PropertyDialog : public QDialog {
+    Q_OBJECT
+public:
+    const PropertiesRequest& request() const { return m_request; }
+
+protected:
+    PropertyDialog(const PropertiesRequest& request, QWidget* parent);
+
+    // Cancel: a new node's provisional node leaves the main window's tree, its parent to be selected.
+    void cancelNewNode() const;
+
+private:
+    PropertiesRequest m_request;
+};
 
 // The dialogs' rows, in twips: a label on the left, its boxes beside it, one row every 540 twips.
 struct DialogRows {
@@ -37,9 +53,6 @@ void setLocked(QLineEdit* box, bool locked);
 
 // A refused OK: the warning, then the focus into the boxes it names, in order (the last keeps it).
 void showRefusal(QWidget* dialog, const Refusal& refusal);
-
-// A dialog's Cancel: a new node's provisional node leaves the main window's tree, its parent to be selected.
-void cancelNewNode(NodeKind kind);
 
 // Writes the dialog's boxes into the node property records and saves them in one step. When the save fails the
 // failed-write message is shown, nothing is saved and the records are as they were before: false.

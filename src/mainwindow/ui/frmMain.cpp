@@ -288,7 +288,6 @@ void frmMain::prepareFirstStore()
     addNode(QString(), key, QStringLiteral("STORE"), 2);
     setCurrentSelection(store);
     tree.gStoreRec = {.ST_No = 1, .ST_Name = m_menu[QStringLiteral("menuStore")]->text() + QLatin1Char('1')};
-    tree.gPropMode = 0;
     tree.gStoreViewKey = key;
     tree.gDeptRec = {.DP_No = 97,
                      .DP_Name = m_menu[QStringLiteral("menuDept")]->text() + QStringLiteral("97"),
@@ -299,8 +298,8 @@ void frmMain::prepareFirstStore()
                    .barformat = 255,
                    .ST_No = 1,
                    .DP_No = 97};
-    tree.gPropertyNodeKind = qint16(NodeKind::Store);
-    frmProperties dialog;
+    m_propertiesKind = NodeKind::Store;
+    frmProperties dialog({.kind = NodeKind::Store, .mode = PropertiesMode::NewNode});
     dialog.setWindowTitle(gLangProperties.text(QStringLiteral("labtitleStore")) + QLatin1Char(' ')
                           + gLangProperties.text(QStringLiteral("properties")));
     dialog.exec();
@@ -369,8 +368,7 @@ void frmMain::Form_Activate()
         const QString key = keyOf(top);
         QString text = top ? top->text(0) : QString();
         // The name the store dialog has just saved; only for the store shown, whatever the dialog edited last.
-        if (tree.gPropertyNodeKind == qint16(NodeKind::Store)
-            && tree.gStoreRec.ST_No == parseNodeKey(key).numbers.storeNo)
+        if (m_propertiesKind == NodeKind::Store && tree.gStoreRec.ST_No == parseNodeKey(key).numbers.storeNo)
             text = tree.gStoreRec.ST_Name;
         clearCurrentSelection();
         m_images = &ImageListData;

@@ -22,6 +22,8 @@ class QTreeWidgetItem;
 
 namespace quorvane {
 
+struct PropertiesRequest;
+
 namespace ui {
 class PictureBox;
 }
@@ -162,7 +164,7 @@ private:
     // The node commands' own steps (frmMainNodes.cpp).
     bool offered(const char* entry) const;
     void newNode(NodeKind kind, const char* entry);
-    void openPropertiesDialog(NodeKind kind);
+    void openPropertiesDialog(const PropertiesRequest& request);
     void sendStoreGroups(const char* entry, const char* table);
     void openTool(const char* entry);
     void switchLanguage(qint16 index);
@@ -216,6 +218,8 @@ private:
     bool m_forwardingPress = false;           // the view itself handles a press the window has looked at
     bool m_leaveAsked = false;                // menuExit asked the save question already
     bool m_unloaded = false;
+    // Of the property dialog opened last: after a store's, a rebuild of the data view shows the name it saved.
+    NodeKind m_propertiesKind = NodeKind::None;
 };
 
 } // namespace quorvane

@@ -25,9 +25,9 @@ namespace quorvane {
 
 namespace {
 
-template<class D> void execDialog(QWidget* parent, const QString& caption)
+template<class D> void execDialog(QWidget* parent, const PropertiesRequest& request, const QString& caption)
 {
-    D dialog(parent);
+    D dialog(request, parent);
     dialog.setWindowTitle(caption);
     dialog.exec();
 }
@@ -65,23 +65,21 @@ void frmMain::newNode(NodeKind kind, const char* entry)
     addNode(node.parentKey, node.key, node.text, node.image);
     setCurrentSelection(node.numbers);
     setNewNodeRecords(kind, node.numbers, caption);
-    gStoreTree().gPropMode = 0;
     if (nodeOf(node.key))
         rememberedKeyOf(kind) = node.key;
-    openPropertiesDialog(kind);
+    openPropertiesDialog({.kind = kind, .mode = PropertiesMode::NewNode});
 }
 
-void frmMain::openPropertiesDialog(NodeKind kind)
+void frmMain::openPropertiesDialog(const PropertiesRequest& request)
 {
-    StoreTreeState& tree = gStoreTree();
-    tree.gPropertyNodeKind = qint16(kind);
-    const QString caption = propertiesCaption(kind);
-    if (kind == NodeKind::Scale)
-        execDialog<frmScProperties>(this, caption);
-    else if (kind == NodeKind::Search)
-        execDialog<frmSearch>(this, caption);
+    m_propertiesKind = request.kind;
+    const QString caption = propertiesCaption(request.kind);
+    if (request.kind == NodeKind::Scale)
+        execDialog<frmScProperties>(this, request, caption);
+    else if (request.kind == NodeKind::Search)
+        execDialog<frmSearch>(this, request, caption);
     else
-        execDialog<frmProperties>(this, caption);
+        execDialog<frmProperties>(this, request, caption);
     DoEvents();
     Form_Activate();
 }
@@ -107,10 +105,9 @@ void frmMain::menuProperties_Click()
     if (table.isEmpty())
         return;
     setCurrentSelection(node.numbers);
-    gStoreTree().gPropMode = 1;
     if (!ui::tryStep([&] { LoadNodeProperties(table, node.numbers); }, langMsg(QStringLiteral("dbReadErr")), this))
         return;
-    openPropertiesDialog(node.kind);
+    openPropertiesDialog({.kind = node.kind, .mode = PropertiesMode::EditNode});
 }
 
 void frmMain::menuDelete_Click()

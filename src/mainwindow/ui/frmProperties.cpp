@@ -53,10 +53,11 @@ const ControlTable frmProperties::kControls{
         },
 };
 
-frmProperties::frmProperties(QWidget* parent) : QDialog(parent)
+frmProperties::frmProperties(const PropertiesRequest& request, QWidget* parent)
+    : PropertyDialog(request, parent)
+    , m_kind(request.kind)
 {
     setObjectName(QStringLiteral("frmProperties"));
-    setModal(true);
     createControls(this, kControls);
     cmdOK->setDefault(true);
     Form_Load();
@@ -69,7 +70,6 @@ void frmProperties::setVisible(bool visible) { QDialog::setVisible(visible && m_
 void frmProperties::Form_Load()
 {
     StoreTreeState& tree = gStoreTree();
-    m_kind = NodeKind(tree.gPropertyNodeKind);
     tree.gTreeFilled = 0; // the main window shows what is saved here when it is active again
     centreOnScreen(this);
     setCaptions(this, kControls, gLangProperties);
@@ -132,7 +132,7 @@ void frmProperties::Form_Load()
     default:
         return; // no dialog of this kind
     }
-    setLocked(txtCode, codeLocked(m_kind, tree.gPropMode, txtCode->text().toInt()));
+    setLocked(txtCode, codeLocked(m_kind, request().mode, txtCode->text().toInt()));
     FillBarFormatCombo();
     setListIndex(comboBarForamt, barFormatListPosition(m_kind, barFormat));
     showFlags(flag1, flag2);
@@ -151,7 +151,7 @@ void frmProperties::Form_Load()
         showInheritedFlags();
     // A dialog that could not read what it shows closes after the message: its OK would save what it lacks.
     if (m_readFailed) {
-        cancelNewNode(m_kind);
+        cancelNewNode();
         return;
     }
     m_loaded = true;
@@ -213,7 +213,7 @@ void frmProperties::cmdOK_Click()
     txtName_LostFocus(); // OK by Enter leaves no box
     StoreTreeState& tree = gStoreTree();
     const NodeNumbers current = currentSelection();
-    const PropertiesInput in{m_kind,           tree.gPropMode,   txtCode->text(), txtName->text(),
+    const PropertiesInput in{m_kind,           request().mode,   txtCode->text(), txtName->text(),
                              txtFlag1->text(), txtFlag2->text(), txtTaxNo->text()};
     Refusal refusal;
     if (!tryStep([&] { refusal = checkProperties(in, current); }, langMsg(QStringLiteral("dbReadErr")), this))
@@ -290,11 +290,11 @@ bool frmProperties::save()
         }
     };
     const NodeNumbers current = currentSelection();
-    const int mode = tree.gPropMode == 1 ? 1 : 0;
+    const PropertiesMode mode = request().mode;
     return saveNodeRecords(this, write, [&] {
         db::Transaction tx(gDBConnection);
-        SaveNodeProperties(nodeTableName(m_kind), current, mode);
-        if (m_kind == NodeKind::Store && mode == 0) {
+        SaveNodeProperties(nodeTableName(m_kind), current, int(mode));
+        if (m_kind == NodeKind::Store && mode == PropertiesMode::NewNode) {
             SaveNodeProperties(QStringLiteral("KVB_20"), current, 0);
             SaveNodeProperties(QStringLiteral("KVB_23"), current, 0);
         }
@@ -304,7 +304,7 @@ bool frmProperties::save()
 
 void frmProperties::cmdCanel_Click()
 {
-    cancelNewNode(m_kind);
+    cancelNewNode();
     QDialog::reject();
 }
 

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "mainwindow/NodeKeys.h"
+#include "mainwindow/ui/PropertyDialogKit.h"
 #include "platform/ui/ControlTable.h"
-
-#include <QDialog>
 
 class QComboBox;
 class QLabel;
@@ -12,17 +10,17 @@ class QPushButton;
 
 namespace quorvane {
 
-// The property dialog of a store, section, department or main group (gPropertyNodeKind 1, 2, 4, 5), new
-// (gPropMode 0) or edited (1): it shows the node's record (gStoreRec, gSectRec, gDeptRec or gMGRec) and its OK saves
-// it, a new store together with its department 97 and main group 997 (gDeptRec, gMGRec), and remembers the saved
-// node's key for the main window's rebuild. Its Cancel saves nothing; the opener takes a new node out of the tree.
+// The property dialog of a store, section, department or main group, new or edited as its request says: it shows
+// the node's record (gStoreRec, gSectRec, gDeptRec or gMGRec) and its OK saves it, a new store together with its
+// department 97 and main group 997 (gDeptRec, gMGRec), and remembers the saved node's key for the main window's
+// rebuild. Its Cancel saves nothing; the opener takes a new node out of the tree.
 // The first store of an empty database in one-store mode cannot be cancelled, by the frame neither.
-class frmProperties : public QDialog {
+class frmProperties : public PropertyDialog {
     Q_OBJECT
 public:
     static const ui::ControlTable kControls;
 
-    explicit frmProperties(QWidget* parent = nullptr);
+    explicit frmProperties(const PropertiesRequest& request, QWidget* parent = nullptr);
 
     // Another kind of node, or a record the dialog could not read in full, shows no dialog: Rejected at once.
     int exec() override;
@@ -42,7 +40,7 @@ private:
     void showInheritedFlags();
     bool save();
 
-    NodeKind m_kind = NodeKind::None;
+    const NodeKind m_kind; // request().kind
     bool m_loaded = false;
     bool m_readFailed = false; // a read for the boxes failed, and was said
 

@@ -70,10 +70,9 @@ const ControlTable frmScProperties::kControls{
         },
 };
 
-frmScProperties::frmScProperties(QWidget* parent) : QDialog(parent)
+frmScProperties::frmScProperties(const PropertiesRequest& request, QWidget* parent) : PropertyDialog(request, parent)
 {
     setObjectName(QStringLiteral("frmScProperties"));
-    setModal(true);
     createControls(this, kControls);
     cmdOK->setDefault(true);
     Form_Load();
@@ -182,7 +181,7 @@ void frmScProperties::cmdOK_Click()
 {
     commitFocusedField(this);
     StoreTreeState& tree = gStoreTree();
-    ScaleInput in{tree.gPropMode, {}, txtScaleNo->text(), txtFTPName->text(), txtFTPPW->text()};
+    ScaleInput in{request().mode, {}, txtScaleNo->text(), txtFTPName->text(), txtFTPPW->text()};
     for (QLineEdit* box : txtScaleIP.elements()) {
         setText(box, padAddressGroup(box->text()));
         in.groups << box->text();
@@ -196,7 +195,6 @@ void frmScProperties::cmdOK_Click()
         return;
     }
     const QString address = scaleAddress(in.groups);
-    const int mode = tree.gPropMode == 1 ? 1 : 0;
     const bool saved = saveNodeRecords(
         this,
         [&] {
@@ -211,7 +209,7 @@ void frmScProperties::cmdOK_Click()
                 rec.SC_PSK_Layout = qint16(ComboScPSKLayout->currentIndex());
             rec.SC_Used = chkScaleUsed->isChecked() ? 1 : 0;
         },
-        [&] { SaveNodeProperties(QStringLiteral("SCALE"), current, mode); });
+        [&] { SaveNodeProperties(QStringLiteral("SCALE"), current, int(request().mode)); });
     if (!saved)
         return;
     tree.gStoreViewKey = nodeKey(
@@ -222,7 +220,7 @@ void frmScProperties::cmdOK_Click()
 
 void frmScProperties::cmdCanel_Click()
 {
-    cancelNewNode(NodeKind::Scale);
+    cancelNewNode();
     QDialog::reject();
 }
 

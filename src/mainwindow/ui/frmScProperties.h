@@ -1,8 +1,7 @@
 #pragma once
 
+#include "mainwindow/ui/PropertyDialogKit.h"
 #include "platform/ui/ControlTable.h"
-
-#include <QDialog>
 
 class QCheckBox;
 class QComboBox;
@@ -12,16 +11,16 @@ class QPushButton;
 
 namespace quorvane {
 
-// The property dialog of a scale, new (gPropMode 0) or edited (1): its address in four boxes, its number, the FTP
+// The property dialog of a scale, new or edited as its request says: its address in four boxes, its number, the FTP
 // user name and password the transfer logs in with, model, preset-key layout and whether it is in use. OK saves
 // gScaleRec and remembers the saved scale's key in gStoreViewKey; Cancel (the frame too) saves nothing, and the
 // opener takes a new scale out of the tree.
-class frmScProperties : public QDialog {
+class frmScProperties : public PropertyDialog {
     Q_OBJECT
 public:
     static const ui::ControlTable kControls;
 
-    explicit frmScProperties(QWidget* parent = nullptr);
+    explicit frmScProperties(const PropertiesRequest& request, QWidget* parent = nullptr);
 
     // The frame and Escape cancel as the Cancel button does.
     void reject() override;

@@ -84,10 +84,9 @@ const ControlTable frmSearch::kControls{
     .controls = controls(),
 };
 
-frmSearch::frmSearch(QWidget* parent) : QDialog(parent)
+frmSearch::frmSearch(const PropertiesRequest& request, QWidget* parent) : PropertyDialog(request, parent)
 {
     setObjectName(QStringLiteral("frmSearch"));
-    setModal(true);
     createControls(this, kControls);
     cmdOK->setDefault(true);
     Form_Load();
@@ -224,14 +223,14 @@ void frmSearch::cmdOK_Click()
     StoreTreeState& tree = gStoreTree();
     const NodeNumbers current = currentSelection();
     bool taken = false;
-    if (!tryStep([&] { taken = tree.gPropMode == 0 && NodeNumberExists(QStringLiteral("SEARCH"), current); },
+    const bool isNew = request().mode == PropertiesMode::NewNode;
+    if (!tryStep([&] { taken = isNew && NodeNumberExists(QStringLiteral("SEARCH"), current); },
                  langMsg(QStringLiteral("dbReadErr")), this))
         return;
     if (taken) {
         msgBox(langMsg(QStringLiteral("codeillegal")), MsgIcon::Exclamation, MsgButtons::Ok, this);
         return;
     }
-    const int mode = tree.gPropMode == 1 ? 1 : 0;
     const bool saved = saveNodeRecords(
         this,
         [&] {
@@ -249,7 +248,7 @@ void frmSearch::cmdOK_Click()
             if (!meditUPrice2->text().isEmpty())
                 rec.PLU_UPrice2 = prices[1];
         },
-        [&] { SaveNodeProperties(QStringLiteral("SEARCH"), current, mode); });
+        [&] { SaveNodeProperties(QStringLiteral("SEARCH"), current, int(request().mode)); });
     if (!saved)
         return;
     tree.gDataViewKey = nodeKey(NodeKind::Search, current);
@@ -259,7 +258,7 @@ void frmSearch::cmdOK_Click()
 
 void frmSearch::cmdCanel_Click()
 {
-    cancelNewNode(NodeKind::Search);
+    cancelNewNode();
     QDialog::reject();
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "mainwindow/ui/PropertyDialogKit.h"
 #include "platform/ui/ControlTable.h"
-
-#include <QDialog>
 
 class QLabel;
 class QLineEdit;
@@ -10,17 +9,17 @@ class QPushButton;
 
 namespace quorvane {
 
-// The dialog of a search, new (gPropMode 0) or edited (1): its name and its department, main-group, PLU-number and
+// The dialog of a search, new or edited as its request says: its name and its department, main-group, PLU-number and
 // unit-price ranges (gSearchRec). Leaving a range box refuses a value outside 1 to its highest and keeps the to-value
 // at least the from-value; the price boxes show fixed-decimal prices and are typed in minor units. OK saves the
 // search of the store (gCurStoreNo) and number (gCurDeptNo) and remembers its key in gDataViewKey; Cancel (the frame
 // too) saves nothing, and the opener takes a new search out of the tree.
-class frmSearch : public QDialog {
+class frmSearch : public PropertyDialog {
     Q_OBJECT
 public:
     static const ui::ControlTable kControls;
 
-    explicit frmSearch(QWidget* parent = nullptr);
+    explicit frmSearch(const PropertiesRequest& request, QWidget* parent = nullptr);
 
     // The frame and Escape cancel as the Cancel button does.
     void reject() override;

@@ -38,6 +38,10 @@ enum class StartUpResult {
 // The start-up sequence: configuration check, settings, the 33 text collections, the working database
 // built and opened, the dumps reloaded, the main window shown. Unless started, no dump, configuration file or
 // earlier working database has been changed.
+// A database with the work of an earlier run that no dumps hold (a run ended without its exit, or an exit that could
+// not save: app/WorkingDatabase.h) is offered back once, saying when it was last written and what it holds, after it
+// is checked as a working database; one that fails the check is named and left where it is, and an offer left
+// unanswered (a quit, its box closed) ends the start with nothing changed.
 StartUpResult RunStartUp(StartUpView& view);
 
 struct ShutdownResult {

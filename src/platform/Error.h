@@ -6,6 +6,23 @@
 
 namespace quorvane {
 
+// Errors follow three conventions, each where it belongs:
+// - Exceptions for the program's work. Core code (database, records, data files, field rules, imports) throws this
+//   base or a subclass with a message fit for the operator and, apart, the technical reason; a window catches it at
+//   its boundary with one helper, ui::tryStep (platform/ui/MessageBox.h), which shows both.
+// - A result with an error text where a failure is an expected outcome the caller acts on, not the fault of one
+//   command: the FTP layer's ftp::Result (a session shows it on the scale's row and goes on or stops), the text-file
+//   readers and writers and the connection's open and create (a bool with a `QString* error`, through failWith
+//   below), and the start-up and shutdown steps (RunStartUp, ShutdownResult, BuildDatabaseFromSchema's codes),
+//   which run before or after any window can catch.
+// - qFatal for a fault in the program's own tables and their wiring (a control, panel or menu table, a handler bound
+//   to a window of another class, a PLU box without its rule, the PLU field table and its import ranges, a table the
+//   data-file catalogue lacks): the program stops at once, naming the row, in every build, as no Q_ASSERT would, and
+//   the test that opens the window or reads the table fails there. A table that can be checked as the program
+//   compiles is checked so instead (a static_assert on a consteval check: the PLU field catalogue, the PLU layout
+//   table, the table catalogue's lists).
+// No error is swallowed, and none is reported as success.
+//
 // The one exception base of the program. Core code throws it (or a subclass) with a message fit for the
 // operator and, apart, the technical reason; a window catches it at its boundary and shows both.
 class Error : public std::runtime_error {

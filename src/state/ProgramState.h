@@ -22,6 +22,10 @@ namespace quorvane {
 // selection and the other program-wide values of the main window and the editors join as groups of their own.
 // Only plain values belong here; the shared connection and recordsets (state/SharedData.h) are closed by
 // the same reset.
+// No hidden function-level static or file-scope variable holds program state: a value a run changes lives here, or
+// registers its reset beside it (platform/StateReset.h). A cache belongs to one pass, or forgets what it holds when
+// the rows it remembers change: the codecs' memories (records/CodecState.h) compare the change counts of the tables
+// they read (db::Connection::changeCount) at every use.
 struct ProgramState {
     QString programFolder;       // empty until set or first asked: then the executable's folder
     SettingsRecord settings;     // gSettings()

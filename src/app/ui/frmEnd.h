@@ -9,7 +9,12 @@ class QLabel;
 
 namespace quorvane {
 
-// The closing window: its load handler is the shutdown, and the program ends inside it.
+// The closing window: its load handler is the shutdown, and the program ends inside it. The shutdown is a handler run
+// of this window, which is not deleted on its close: a close while the dumps are written (its close box, a close-all,
+// a quit) is held, and the exit ends as it began. Its first step, whichever way the exit begins, is
+// windows().setExiting(true): no window shows again and no tool window opens (platform/ui/WindowOpener.h), and neither
+// the main window's activation nor a tool window's closing reads or writes the database it dumps and closes; a logout
+// closes the tool windows and the main window at once.
 class frmEnd : public QWidget {
     Q_OBJECT
 public:

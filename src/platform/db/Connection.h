@@ -97,6 +97,10 @@ private:
 // value, its text.
 Statement::ColumnType boundType(const QVariant& v);
 
+// The connection to one database file. The program holds one (state/SharedData.h), so every reader sees what an
+// open transaction has written. Every value in SQL is a bound parameter; a table or field name in SQL comes only from
+// the schema, never from a file or a box. Bulk work (reloading the dumps, an import, a copy) runs in one Transaction,
+// so all of it lands or none, and prepares one Statement for the pass, binding and reading typed values.
 class Connection {
 public:
     Connection() = default;

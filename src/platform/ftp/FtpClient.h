@@ -45,6 +45,9 @@ std::optional<QString> normaliseHost(const QString& address);
 // One blocking FTP session with one scale: connect, then put/get/remove files of the login folder,
 // then close. The control connection stays open between commands. Run the commands off the UI
 // thread (runOffUiThread); one command at a time.
+// The user name and password go to libcurl as options, never inside the URL, so no secret reaches a log or an error
+// text, and one holding CR, LF or NUL is refused. A command succeeds only on a positive completion reply; a dropped
+// connection fails it, except while closing.
 class FtpClient {
 public:
     explicit FtpClient(Settings settings);

@@ -10,6 +10,9 @@ namespace quorvane::text {
 
 // The code page of the system's "ANSI" text files and scale records: GBK on a Chinese system,
 // windows-1252 otherwise. Tests set it; an empty name gives back the system's.
+// Qt's ICU converters know both only by name: QStringEncoder and QStringDecoder are made from "windows-1252" or
+// "GBK", which QStringConverter::encodingForName does not know. A character the encoding cannot hold becomes 0x1A,
+// so a caller that must not lose one checks hasError().
 QString ansiCodePage();
 void setAnsiCodePage(const QString& name);
 

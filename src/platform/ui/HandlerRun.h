@@ -78,6 +78,8 @@ bool closeHeld(const QWidget* window);
 //
 // Any close request of a window shown but not yet by the window system (its showEvent at work) waits until it is:
 // a dialog hidden then, before its exec() loop has begun, would leave that loop waiting for it for ever.
+// A bare QApplication::closeAllWindows() cannot be told from the close of the first window it reaches, where it stops:
+// only a quit closes every window.
 void closeEveryWindowOnQuit();
 
 } // namespace quorvane::ui

@@ -23,7 +23,9 @@ namespace quorvane::ui {
 // handler when code sets its index, even to the current one). Handlers listen to the operator's signals only
 // (a button's or check box's clicked, a combo box's activated, a text box's textEdited, the row the operator
 // chose in a list box made by a table (ui::ListBox), a grid's cell click, a tree's item click), so setting a
-// value with Qt's own setters, clear() included, runs nothing.
+// value with Qt's own setters, clear() included, runs nothing. Qt's own change signals would not do: a combo box's
+// currentIndexChanged fires on the first item added and with -1 on clear(), and not when the index is set to the one
+// it holds.
 // Multi-line texts, date/time pickers and tab strips have no signal of the operator's own: there every change
 // not made through a setter counts as the operator's.
 //

@@ -18,6 +18,7 @@
 #include <QtTest>
 
 using namespace quorvane;
+using namespace quorvane::transfer;
 using test::FtpServer;
 using test::readFile;
 using test::writeFile;

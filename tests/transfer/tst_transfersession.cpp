@@ -22,8 +22,6 @@ using namespace quorvane::transfer;
 using test::FtpServer;
 using test::readFile;
 using test::writeFile;
-using transfer::ScaleLogin;
-using transfer::TransferSession;
 
 namespace {
 

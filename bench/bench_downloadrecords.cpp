@@ -42,12 +42,12 @@ int main(int argc, char** argv)
 
     // Best of three passes, each on rows without records.
     double best = 1e9;
-    PluRecordPass pass;
+    transfer::PluRecordPass pass;
     for (int round = 0; round < 3; ++round) {
         forgetRecords();
         QElapsedTimer t;
         t.start();
-        pass = EncodeMarkedPluRecords();
+        pass = transfer::EncodeMarkedPluRecords();
         best = qMin(best, seconds(t));
     }
 

@@ -70,7 +70,7 @@ int main(int argc, char** argv)
     for (int round = 0; round < 3; ++round) {
         QFile::remove(remote);
         Quiet view;
-        transfer::TransferSession session(TransferSend, {kName},
+        transfer::TransferSession session(transfer::TransferSend, {kName},
                                           {QStringLiteral("127.0.0.1"), login.user, login.password}, view);
         QElapsedTimer t;
         t.start();

@@ -100,7 +100,7 @@ int main(int argc, char** argv)
     gSettings().gSysStore = 1;
     gSettings().gTreeRootName = QStringLiteral("All stores");
 
-    frmMain* window = frmMain::form();
+    mainwindow::frmMain* window = mainwindow::frmMain::form();
     window->Show();
     QCoreApplication::processEvents();
     const auto storeView = [window] {
@@ -130,7 +130,7 @@ int main(int argc, char** argv)
     // The rebuild selects the node shown before: its list is not read again.
     const double shellTree = shellSeconds(database, kDataViewQueries, out);
     const double shellStore = shellSeconds(database, kStoreViewQueries, out);
-    frmMain::unload();
+    mainwindow::frmMain::unload();
     gDBConnection.close();
 
     std::printf("%d rounds each; data view of store 1: %d nodes; store view: %d nodes\n", Rounds, dataNodes,

@@ -37,7 +37,7 @@ int main(int argc, char** argv)
     gSettings().gSysStore = 1;
     const QString shellCopy = dir.filePath(QStringLiteral("shell.db"));
 
-    frmMain* window = frmMain::form();
+    mainwindow::frmMain* window = mainwindow::frmMain::form();
     window->Show();
     window->cmdData_Click();
     plu::LoadPLUList(window, PluListKind::Store, 1, 0, 0);
@@ -57,7 +57,7 @@ int main(int argc, char** argv)
     for (int r = 1; r <= rows; ++r)
         shown += ui::flexText(grid, r, plu::MarkColumn) == QLatin1String("*");
     const int stored = gDBConnection.scalar(QStringLiteral("SELECT count(*) FROM KVB_25 WHERE Is_Selected=1")).toInt();
-    frmMain::unload();
+    mainwindow::frmMain::unload();
     gDBConnection.close();
     if (rows != 100000 || shown != rows || stored != rows) {
         std::fprintf(stderr, "mark all: %d rows listed, %d shown marked, %d stored marked\n", rows, shown, stored);

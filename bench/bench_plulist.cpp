@@ -93,7 +93,7 @@ int main(int argc, char** argv)
     bench::answerMessagesOk();
 
     // The list of the store node, on the shown main window.
-    frmMain* window = frmMain::form();
+    mainwindow::frmMain* window = mainwindow::frmMain::form();
     window->Show();
     QCoreApplication::processEvents();
     StoreTreeState& tree = gStoreTree();
@@ -107,7 +107,7 @@ int main(int argc, char** argv)
     plu::LoadPLUList(window, PluListKind::Store, 1, 0, 0); // the list shown, whose marks the reload drops
     compareLoad("reload clearing 100,000 marks", window, database, {bind, unmark, list},
                 [] { gDBConnection.exec(QStringLiteral("UPDATE KVB_25 SET Is_Selected=1")); });
-    frmMain::unload();
+    mainwindow::frmMain::unload();
 
     gPluEditor().gHideSelectedCol = 1; // the proposal runs in edit mode
 

@@ -48,6 +48,7 @@
 #include <functional>
 
 using namespace quorvane;
+using namespace quorvane::mainwindow;
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "state/SharedData.h"
 #include "state/StoreTreeState.h"
 
-namespace quorvane {
+namespace quorvane::mainwindow {
 
 namespace {
 
@@ -214,4 +214,4 @@ std::optional<FlagCodes> LoadBarFormatFlags(NodeKind kind, qint16 storeNo, qint1
     return flags;
 }
 
-} // namespace quorvane
+} // namespace quorvane::mainwindow

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace quorvane {
+namespace quorvane::mainwindow {
 
 // What the node commands of the main window (new, properties, delete) do with the selected key, apart from the
 // tree and the dialogs.
@@ -67,4 +67,4 @@ struct FlagCodes {
 };
 std::optional<FlagCodes> LoadBarFormatFlags(NodeKind kind, qint16 storeNo, qint16 deptNo);
 
-} // namespace quorvane
+} // namespace quorvane::mainwindow

@@ -3,7 +3,7 @@
 #include "mainwindow/NodeRecords.h"
 #include "records/EanData.h"
 
-namespace quorvane {
+namespace quorvane::mainwindow {
 
 namespace {
 
@@ -175,4 +175,4 @@ std::optional<qint32> rangeValue(const QString& text, qint32 highest)
     return qint32(value);
 }
 
-} // namespace quorvane
+} // namespace quorvane::mainwindow

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace quorvane {
+namespace quorvane::mainwindow {
 
 // The rules of the property dialogs of stores, sections, departments and main groups (frmProperties), scales
 // (frmScProperties) and searches (frmSearch), as plain functions of the boxes' texts and the database.
@@ -97,4 +97,4 @@ QString scaleAddress(const QStringList& groups);
 // A range box of frmSearch: a whole number from 1 to its highest value, or nothing.
 std::optional<qint32> rangeValue(const QString& text, qint32 highest);
 
-} // namespace quorvane
+} // namespace quorvane::mainwindow

@@ -8,7 +8,7 @@
 #include <charconv>
 #include <cstring>
 
-namespace quorvane {
+namespace quorvane::mainwindow {
 
 namespace {
 
@@ -142,4 +142,4 @@ void setCurrentSelection(const NodeNumbers& n)
 
 void clearCurrentSelection() { setCurrentSelection(NodeNumbers()); }
 
-} // namespace quorvane
+} // namespace quorvane::mainwindow

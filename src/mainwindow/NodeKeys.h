@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace quorvane {
+namespace quorvane::mainwindow {
 
 // A tree node key is the kind word and the node's numbers joined by single blanks: "STORE 1", "SECT 1 2",
 // "MACHINE 1 2 192.168.  1. 20" (the scale address as stored, inner blanks included), "DEPT 1 10",
@@ -61,4 +61,4 @@ void setCurrentSelection(const NodeNumbers& numbers);
 // Store 0, section 0, "  0.  0.  0.  0", department 0, main group 0.
 void clearCurrentSelection();
 
-} // namespace quorvane
+} // namespace quorvane::mainwindow

@@ -7,7 +7,7 @@
 #include <functional>
 #include <type_traits>
 
-namespace quorvane {
+namespace quorvane::mainwindow {
 
 namespace {
 
@@ -407,4 +407,4 @@ int PrepareNewNode(const QString& kind, const QString& selectedKey)
     return st.step() ? int(st.columnInt(0)) + 1 : 1;
 }
 
-} // namespace quorvane
+} // namespace quorvane::mainwindow

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace quorvane {
+namespace quorvane::mainwindow {
 
 // The record operations on single tree nodes. The table names the node kind: "STORE", "SECT", "SCALE",
 // "KVB_20" (departments), "KVB_23" (main groups), "SEARCH"; any other name does nothing. The numbers are
@@ -55,4 +55,4 @@ void SaveNodeProperties(const QString& table, const NodeNumbers& oldNumbers, int
 // sets the address "  0.  0.  0.  0", proposes 1 and reads no table.
 int PrepareNewNode(const QString& kind, const QString& selectedKey);
 
-} // namespace quorvane
+} // namespace quorvane::mainwindow

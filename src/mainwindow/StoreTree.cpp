@@ -8,7 +8,7 @@
 
 #include <QSet>
 
-namespace quorvane {
+namespace quorvane::mainwindow {
 
 namespace {
 
@@ -161,4 +161,4 @@ TreeViewNodes LoadDataView(const QString& storeKey, const QString& storeText)
     return loadView({{QString(), storeKey, storeText, 1}}, {"KVB_20", "KVB_23", "SEARCH"});
 }
 
-} // namespace quorvane
+} // namespace quorvane::mainwindow

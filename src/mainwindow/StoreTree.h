@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-namespace quorvane {
+namespace quorvane::mainwindow {
 
 // One node of the store tree as the window adds it. Images are 1-based in the view's image list:
 // store view (ImageListStore) root 1, store 2, section 3, scale 4; data view (ImageListData) store 1,
@@ -44,4 +44,4 @@ TreeViewNodes LoadStoreView();
 // main groups and searches. gCurStoreNo := the store number of the key.
 TreeViewNodes LoadDataView(const QString& storeKey, const QString& storeText);
 
-} // namespace quorvane
+} // namespace quorvane::mainwindow

@@ -45,7 +45,10 @@ QString pluDataFileName() { return datafiles::dataFileOf("KVB_25"); }
 
 namespace {
 
-TransferRequest pluRequest(TransferMode mode) { return {.mode = mode, .files = {pluDataFileName()}}; }
+transfer::TransferRequest pluRequest(transfer::TransferMode mode)
+{
+    return {.mode = mode, .files = {pluDataFileName()}};
+}
 
 } // namespace
 
@@ -78,7 +81,7 @@ bool SendCurrentPLU(PluEditorHost& host, const PluTransferSeams& seams)
                        gLangMsg.text(QStringLiteral("pluRecordKept")) + QLatin1Char('\n') + e.message());
         }
         records::ClearBarFormatMemories();
-        seams.transfer(pluRequest(TransferSend), true);
+        seams.transfer(pluRequest(transfer::TransferSend), true);
     } catch (...) {
         try {
             finish();
@@ -95,7 +98,7 @@ bool SendMarkedPLUs(PluEditorHost& host, const PluTransferSeams& seams)
 {
     if (AskSavePLUChanges(host) == SaveAnswer::Cancelled)
         return false;
-    seams.transfer(pluRequest(TransferSend), true);
+    seams.transfer(pluRequest(transfer::TransferSend), true);
     return true;
 }
 
@@ -103,7 +106,7 @@ bool DeletePLUsOnScale(PluEditorHost& host, const PluTransferSeams& seams)
 {
     if (AskSavePLUChanges(host) == SaveAnswer::Cancelled)
         return false;
-    seams.transfer(pluRequest(TransferDelete), true);
+    seams.transfer(pluRequest(transfer::TransferDelete), true);
     return true;
 }
 
@@ -113,11 +116,11 @@ bool FetchPLUs(PluEditorHost& host, const PluTransferSeams& seams)
         return false;
     // No loader empties its table: rows left by an earlier failure would be reviewed again.
     EmptyReceivedPLUs();
-    TransferRequest request = pluRequest(TransferFetch);
+    transfer::TransferRequest request = pluRequest(transfer::TransferFetch);
     request.lineCheck = receivedLineCheck();
     bool received = false;
     try {
-        const std::optional<TransferOutcome> outcome = seams.transfer(request, false);
+        const std::optional<transfer::TransferOutcome> outcome = seams.transfer(request, false);
         if (outcome && outcome->linesLeftOut.count > 0)
             seams.warn(QStringLiteral("receivedLinesLeftOut"),
                        gLangMsg.text(QStringLiteral("receivedLinesLeftOut")) + QLatin1Char('\n')

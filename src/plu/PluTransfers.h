@@ -16,7 +16,8 @@ class PluEditorHost;
 struct PluTransferSeams {
     // The transfer request, with the send-options dialog first when `sendOptions`: requestTransfer with
     // frmDownLoad::askSendOptions as its prepare step. Its outcome; none when the transfer window was not shown.
-    std::function<std::optional<TransferOutcome>(const TransferRequest& request, bool sendOptions)> transfer;
+    std::function<std::optional<transfer::TransferOutcome>(const transfer::TransferRequest& request, bool sendOptions)>
+        transfer;
     // The review window over the received PLUs, shown modally with the main window disabled (fetch only).
     std::function<void()> review;
     // A message with the exclamation icon: the gLangMsg key of its first line, and its text.

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace quorvane {
+namespace quorvane::transfer {
 
 using namespace records::plu;
 
@@ -116,4 +116,4 @@ PluRecordPass EncodeMarkedPluRecords()
     return pass;
 }
 
-} // namespace quorvane
+} // namespace quorvane::transfer

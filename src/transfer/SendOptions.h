@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace quorvane {
+namespace quorvane::transfer {
 
 // What the send options do to the tables before a transfer (the dialog is transfer/ui/frmDownLoad.h).
 
@@ -25,4 +25,4 @@ struct PluRecordPass {
 // bar-format memories at its end.
 PluRecordPass EncodeMarkedPluRecords();
 
-} // namespace quorvane
+} // namespace quorvane::transfer

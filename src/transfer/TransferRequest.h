@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-namespace quorvane {
+namespace quorvane::transfer {
 
 enum TransferMode : qint16 {
     TransferSend = 0,   // write the listed files from the marked rows and put them on the scale
@@ -28,4 +28,4 @@ struct TransferOutcome {
     text::LinesLeftOut linesLeftOut;
 };
 
-} // namespace quorvane
+} // namespace quorvane::transfer

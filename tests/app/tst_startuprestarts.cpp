@@ -48,6 +48,7 @@
 
 using namespace quorvane;
 using namespace quorvane::app;
+using namespace quorvane::mainwindow;
 using namespace quorvane::test;
 
 class TestStartUpRestarts;

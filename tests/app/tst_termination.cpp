@@ -45,6 +45,7 @@
 #include <csignal>
 
 using namespace quorvane;
+using namespace quorvane::mainwindow;
 
 namespace {
 
@@ -265,7 +266,7 @@ private slots:
                 QTimer::singleShot(0, shown, [&, shown] {
                     auto* grid = shown->findChild<QTableWidget*>(QStringLiteral("MSFGFTP"));
                     grid->setCurrentCell(0, 4);
-                    static_cast<frmFTPDataTrans*>(shown)->MSFGFTP_Click();
+                    static_cast<transfer::frmFTPDataTrans*>(shown)->MSFGFTP_Click();
                     QTimer::singleShot(0, closeNext); // while the session waits for the scale
                     button(shown, "cmdCommand")->click();
                 });
@@ -560,8 +561,8 @@ private slots:
                 ftp::Settings settings; // the default time-outs: only the request can end the wait in time
                 settings.port = silent.port();
                 transfer::setSessionSettings(settings);
-                frmFTPDataTrans window({.mode = TransferDelete, .files = {QStringLiteral("PLU0UALL.csv")}},
-                                       frmMain::form());
+                transfer::frmFTPDataTrans window(
+                    {.mode = transfer::TransferDelete, .files = {QStringLiteral("PLU0UALL.csv")}}, frmMain::form());
                 auto* grid = window.findChild<QTableWidget*>(QStringLiteral("MSFGFTP"));
                 QTimer::singleShot(0, &window, [&] {
                     grid->setCurrentCell(0, 4);

@@ -63,21 +63,21 @@ protected:
     QString m_opened;                 // help files opened
 
     // Opens the main window on the rows in that store mode, shown as the operator sees it.
-    frmMain* open(int sysStore, const QStringList& rows = kRows)
+    mainwindow::frmMain* open(int sysStore, const QStringList& rows = kRows)
     {
         gSettings().gSysStore = qint16(sysStore);
         gSettings().gTreeRootName = QStringLiteral("All stores");
         if (!rows.isEmpty())
             addRows(rows);
-        frmMain* w = frmMain::form();
+        mainwindow::frmMain* w = mainwindow::frmMain::form();
         w->Show();
         return w;
     }
 
     // The store view's store node, then its data view.
-    frmMain* openDataView(const char* storeKey)
+    mainwindow::frmMain* openDataView(const char* storeKey)
     {
-        frmMain* w = open(1);
+        mainwindow::frmMain* w = open(1);
         pressNode(w, QLatin1String(storeKey));
         w->cmdData_Click();
         m_loads.clear();
@@ -99,7 +99,7 @@ protected:
         plu::observePLUListLoads([this](PluListKind kind, qint16 store, qint16 dept, qint16 mg) {
             m_loads << QStringLiteral("%1:%2:%3:%4").arg(int(kind)).arg(store).arg(dept).arg(mg);
         });
-        frmMain::setHelpViewer([this](const QString& path) {
+        mainwindow::frmMain::setHelpViewer([this](const QString& path) {
             m_opened = path;
             return true;
         });
@@ -120,12 +120,13 @@ protected:
 
     void tearDown()
     {
-        setToolWindowOpener(QStringLiteral("menuScrollMSG"), {}); // a stand-in goes with its test, a failed check too
+        // A stand-in goes with its test, a failed check too.
+        mainwindow::setToolWindowOpener(QStringLiteral("menuScrollMSG"), {});
         ui::windows().setExiting(false);
         gPluEditor().gPLUChanged = 0;
-        frmMain::unload();
+        mainwindow::frmMain::unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!frmMain::isLoaded());
+        QVERIFY(!mainwindow::frmMain::isLoaded());
     }
 };
 

@@ -23,6 +23,7 @@
 #include <QtTest>
 
 using namespace quorvane;
+using namespace quorvane::mainwindow;
 using test::button;
 using test::entry;
 using test::kRows;

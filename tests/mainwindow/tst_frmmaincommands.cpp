@@ -20,6 +20,8 @@
 #include <QtTest>
 
 using namespace quorvane;
+using namespace quorvane::mainwindow;
+using namespace quorvane::transfer;
 using test::button;
 using test::entry;
 using test::pressNode;

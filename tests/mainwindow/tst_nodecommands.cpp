@@ -25,6 +25,7 @@
 #include <QtTest>
 
 using namespace quorvane;
+using namespace quorvane::mainwindow;
 
 namespace {
 

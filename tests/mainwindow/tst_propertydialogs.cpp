@@ -21,6 +21,7 @@
 #include <memory>
 
 using namespace quorvane;
+using namespace quorvane::mainwindow;
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include <QtTest>
 
 using namespace quorvane;
+using namespace quorvane::mainwindow;
 
 namespace {
 

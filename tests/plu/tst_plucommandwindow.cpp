@@ -69,7 +69,7 @@ private slots:
     {
         endSteps();
         gPluEditor().gPLUChanged = 0;
-        frmMain::unload();
+        mainwindow::frmMain::unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -99,7 +99,7 @@ private slots:
         gPluEditor().gHideSelectedCol = 0;
         for (const QString& n : c.plus.split(QLatin1Char(' '), Qt::SkipEmptyParts))
             addPlu(QStringLiteral("PLU_No=%1;PLU_UPrice=%2").arg(n).arg(n.toInt() * 100));
-        frmMain* w = frmMain::form();
+        mainwindow::frmMain* w = mainwindow::frmMain::form();
         w->Show();
         w->cmdData_Click();
         gPluEditor().gCurPLURow = 0;

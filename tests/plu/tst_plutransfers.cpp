@@ -19,6 +19,7 @@
 
 using namespace quorvane;
 using namespace quorvane::test;
+using namespace quorvane::transfer;
 
 namespace {
 

@@ -26,6 +26,7 @@
 #include <QtTest>
 
 using namespace quorvane;
+using namespace quorvane::mainwindow;
 using namespace quorvane::test;
 
 namespace {
@@ -122,7 +123,7 @@ class TestPluTransferWindow : public QObject {
             d->findChild<QPushButton*>(options.endsWith("ok") ? "cmdOK" : "cmdCancel")->click();
         });
         WindowAnswer transfer(QStringLiteral("frmFTPDataTrans"), [&](QWidget* form) {
-            const TransferRequest& r = test::requestOf(form);
+            const transfer::TransferRequest& r = test::requestOf(form);
             request = QString::number(r.mode) + QLatin1Char(' ') + r.files.join(QLatin1Char(','));
             auto* grid = form->findChild<QTableWidget*>(QStringLiteral("MSFGFTP"));
             grid->setCurrentCell(0, grid->columnCount() - 1);

@@ -334,7 +334,7 @@ private slots:
         QWidget main;
         ui::windows().setMainWindow(&main);
         main.show();
-        toolWindowOpener(QStringLiteral("menuEditFlexiBarcode"))(QStringLiteral("Edit Flexi Barcode"));
+        mainwindow::toolWindowOpener(QStringLiteral("menuEditFlexiBarcode"))(QStringLiteral("Edit Flexi Barcode"));
         auto* form = ui::windows().tool<frmFlexiBarcode>();
         QVERIFY(form && form->isVisible());
         QVERIFY(!main.isVisible());

@@ -47,7 +47,7 @@ class TestImportOrExport : public QObject {
 
     frmImportOrExport* open()
     {
-        toolWindowOpener(QStringLiteral("menuImportOrExport"))(QStringLiteral("PLU import/export"));
+        mainwindow::toolWindowOpener(QStringLiteral("menuImportOrExport"))(QStringLiteral("PLU import/export"));
         return ui::windows().tool<frmImportOrExport>();
     }
     template<class T> T* find(QWidget* w, const char* name) { return w->findChild<T*>(QLatin1String(name)); }

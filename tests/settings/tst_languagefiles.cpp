@@ -62,11 +62,11 @@ struct Lookup {
 // here when the window is written; the test fails while one is missing.
 struct Tables {
     QMap<QString, const ui::ControlTable*> controls{
-        {QStringLiteral("frmFTPDataTrans::kControls"), &frmFTPDataTrans::kControls},
+        {QStringLiteral("frmFTPDataTrans::kControls"), &transfer::frmFTPDataTrans::kControls},
         {QStringLiteral("frmLoading::kControls"), &frmLoading::kControls},
         {QStringLiteral("frmEnd::kControls"), &frmEnd::kControls},
-        {QStringLiteral("frmMain::kControls"), &frmMain::kControls},
-        {QStringLiteral("frmMain::kPluEditor"), &frmMain::kPluEditor},
+        {QStringLiteral("frmMain::kControls"), &mainwindow::frmMain::kControls},
+        {QStringLiteral("frmMain::kPluEditor"), &mainwindow::frmMain::kPluEditor},
         {QStringLiteral("frmPresetKey::kControls"), &frmPresetKey::kControls},
         {QStringLiteral("frmScale::kControls"), &frmScale::kControls},
         {QStringLiteral("frmAbout::kControls"), &frmAbout::kControls},
@@ -75,10 +75,10 @@ struct Tables {
         {QStringLiteral("frmExportReportData::kFileButtons"), &frmExportReportData::kFileButtons},
         {QStringLiteral("frmResetReportData::kControls"), &frmResetReportData::kControls},
         {QStringLiteral("frmImportOrExport::kControls"), &frmImportOrExport::kControls},
-        {QStringLiteral("frmProperties::kControls"), &frmProperties::kControls},
-        {QStringLiteral("frmScProperties::kControls"), &frmScProperties::kControls},
-        {QStringLiteral("frmSearch::kControls"), &frmSearch::kControls},
-        {QStringLiteral("frmDownLoad::kControls"), &frmDownLoad::kControls},
+        {QStringLiteral("frmProperties::kControls"), &mainwindow::frmProperties::kControls},
+        {QStringLiteral("frmScProperties::kControls"), &mainwindow::frmScProperties::kControls},
+        {QStringLiteral("frmSearch::kControls"), &mainwindow::frmSearch::kControls},
+        {QStringLiteral("frmDownLoad::kControls"), &transfer::frmDownLoad::kControls},
         {QStringLiteral("frmPutPreKey::kControls"), &frmPutPreKey::kControls},
         {QStringLiteral("frmAutoPresetKey::kControls"), &frmAutoPresetKey::kControls},
         {QStringLiteral("frmFlexiBarcode::kControls"), &frmFlexiBarcode::kControls},
@@ -90,7 +90,7 @@ struct Tables {
         {QStringLiteral("frmOtherFile::kScheduleLabels"), &frmOtherFile::kScheduleLabels},
     };
     QMap<QString, const ui::MenuTable*> menus{
-        {QStringLiteral("frmMain::kMenus"), &frmMain::kMenus},
+        {QStringLiteral("frmMain::kMenus"), &mainwindow::frmMain::kMenus},
     };
 };
 

@@ -138,7 +138,7 @@ private slots:
 
     void cleanup()
     {
-        if (frmMain::isLoaded())
+        if (mainwindow::frmMain::isLoaded())
             test::closeMainWindow();
         app::CloseDatabase();
         app::releaseInstanceLock();
@@ -241,13 +241,13 @@ private slots:
         if (row.outcome == QLatin1String("ended")) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCOMPARE(app::exitCode(), std::optional<int>(0));
-            QVERIFY(!frmMain::isLoaded());
+            QVERIFY(!mainwindow::frmMain::isLoaded());
             QVERIFY(QFile::exists(m_folder->file(QStringLiteral("AccessData/tempstore.txt"))));
             QVERIFY(!QFile::exists(m_folder->file(QLatin1String(paths::WorkingDatabase))));
             return;
         }
         QVERIFY(!app::exitCode());
-        QVERIFY(frmMain::isLoaded());
+        QVERIFY(mainwindow::frmMain::isLoaded());
         // The record holds the new values where OK wrote them; Cancel and a failed write change nothing.
         SettingsRecord next;
         QVERIFY(readSettingsFile(settings, &next));

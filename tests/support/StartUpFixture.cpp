@@ -53,14 +53,14 @@ void StartUpTest::closeOrderly()
     closeMainWindow();
     QCOMPARE(exitCode(), std::optional<int>(0));
     QVERIFY(!QFile::exists(file(WorkingDb)));
-    QVERIFY(!frmMain::isLoaded());
+    QVERIFY(!mainwindow::frmMain::isLoaded());
 }
 
 void StartUpTest::crash()
 {
     CloseDatabase();
     releaseInstanceLock();
-    frmMain::unload();
+    mainwindow::frmMain::unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -69,7 +69,7 @@ void StartUpTest::checkFailedStart(ui::MsgIcon icon, const QStringList& fragment
     const auto before = snapshot(m_folder->path());
     QCOMPARE(Main(), StartOutcome::Failed);
     QCOMPARE(visibleWindows(), QStringList());
-    QVERIFY(!frmMain::isLoaded());
+    QVERIFY(!mainwindow::frmMain::isLoaded());
     QCOMPARE(m_messages->messages.size(), 1);
     QCOMPARE(m_messages->messages[0].icon, icon);
     QCOMPARE(m_messages->messages[0].title, QStringLiteral("Quorvane"));
@@ -95,7 +95,7 @@ void StartUpTest::cleanup()
     setExitHandler(nullptr);
     plu::observePLUListLoads({});
     reports::setFileDialogHandler(nullptr);
-    if (frmMain::isLoaded())
+    if (mainwindow::frmMain::isLoaded())
         closeMainWindow();
     CloseDatabase();
     releaseInstanceLock();

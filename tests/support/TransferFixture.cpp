@@ -136,13 +136,13 @@ QString sendToTheScale(const QStringList& files)
         status = grid->item(0, grid->columnCount() - 2)->text();
         form->findChild<QPushButton*>(QStringLiteral("cmdClose"))->click();
     });
-    requestTransfer(nullptr, {.mode = TransferSend, .files = files});
+    transfer::requestTransfer(nullptr, {.mode = transfer::TransferSend, .files = files});
     return answer.count() == 1 ? status : QStringLiteral("not shown");
 }
 
-const TransferRequest& requestOf(QWidget* transferWindow)
+const transfer::TransferRequest& requestOf(QWidget* transferWindow)
 {
-    return qobject_cast<frmFTPDataTrans*>(transferWindow)->request();
+    return qobject_cast<transfer::frmFTPDataTrans*>(transferWindow)->request();
 }
 
 } // namespace quorvane::test

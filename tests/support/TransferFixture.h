@@ -14,7 +14,7 @@
 
 class QWidget;
 
-namespace quorvane {
+namespace quorvane::transfer {
 struct TransferRequest;
 }
 
@@ -67,6 +67,6 @@ void addScaleInUse();
 // and the window is closed. The status of that scale's row afterwards.
 QString sendToTheScale(const QStringList& files);
 // The request a transfer window was opened on (a window answer's form).
-const TransferRequest& requestOf(QWidget* transferWindow);
+const transfer::TransferRequest& requestOf(QWidget* transferWindow);
 
 } // namespace quorvane::test

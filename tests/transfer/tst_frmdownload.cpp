@@ -21,6 +21,7 @@
 #include <QtTest>
 
 using namespace quorvane;
+using namespace quorvane::transfer;
 
 namespace {
 

@@ -18,11 +18,10 @@
 #include <QtTest>
 
 using namespace quorvane;
+using namespace quorvane::transfer;
 using test::FtpServer;
 using test::readFile;
 using test::writeFile;
-using transfer::ScaleLogin;
-using transfer::TransferSession;
 
 namespace {
 

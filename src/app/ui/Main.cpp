@@ -46,7 +46,7 @@ StartOutcome Main()
     // A quit that came when the start had gone too far to be undone ends the program through its exit, from the
     // event loop (one posted before the loop runs is not delivered).
     if (quit)
-        QTimer::singleShot(0, frmMain::form(), [] {
+        QTimer::singleShot(0, mainwindow::frmMain::form(), [] {
             QEvent quit(QEvent::Quit);
             QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
         });
@@ -55,10 +55,10 @@ StartOutcome Main()
 
 void showMainWindow()
 {
-    const bool loaded = frmMain::isLoaded();
-    frmMain* window = frmMain::form();
+    const bool loaded = mainwindow::frmMain::isLoaded();
+    mainwindow::frmMain* window = mainwindow::frmMain::form();
     if (!loaded)
-        QObject::connect(window, &frmMain::unloadRequested, window, [] {
+        QObject::connect(window, &mainwindow::frmMain::unloadRequested, window, [] {
             // A close while the shutdown is at work starts no second one.
             if (!frmEnd::isRunning())
                 frmEnd::Show();

@@ -55,8 +55,8 @@ void frmEnd::Form_Load()
     programState().shutdownRunning = true;
     ui::windows().setExiting(true); // no window comes back from here on, whatever closes while the dumps are written
     labDisplay->setText(gLangOther.text(QStringLiteral("unloadSHOW1")));
-    if (frmMain::isLoaded())
-        frmMain::form()->setEnabled(false); // no command of the main window may run while the dumps are written
+    if (mainwindow::frmMain::isLoaded()) // no command of the main window may run while the dumps are written
+        mainwindow::frmMain::form()->setEnabled(false);
     setWindowModality(Qt::ApplicationModal);
     show();
     DoEvents();
@@ -68,7 +68,7 @@ void frmEnd::Form_Load()
         report(result.warnings.join(QLatin1Char('\n')), ui::MsgIcon::Exclamation);
     close();
     programState().shutdownRunning = false;
-    frmMain::unload();
+    mainwindow::frmMain::unload();
     app::exitProgram(result.saved ? 0 : 1);
 }
 

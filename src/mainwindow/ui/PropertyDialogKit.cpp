@@ -13,7 +13,7 @@
 #include <QPointer>
 #include <QTimer>
 
-namespace quorvane {
+namespace quorvane::mainwindow {
 
 namespace {
 
@@ -107,4 +107,4 @@ bool saveNodeRecords(QWidget* dialog, const std::function<void()>& write, const 
     return false;
 }
 
-} // namespace quorvane
+} // namespace quorvane::mainwindow

@@ -11,7 +11,7 @@
 class QLineEdit;
 class QWidget;
 
-namespace quorvane {
+namespace quorvane::mainwindow {
 
 // What the property dialogs of the store tree share beyond the window kit.
 
@@ -58,4 +58,4 @@ void showRefusal(QWidget* dialog, const Refusal& refusal);
 // failed-write message is shown, nothing is saved and the records are as they were before: false.
 bool saveNodeRecords(QWidget* dialog, const std::function<void()>& write, const std::function<void()>& save);
 
-} // namespace quorvane
+} // namespace quorvane::mainwindow

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-namespace quorvane {
+namespace quorvane::mainwindow {
 
 namespace {
 
@@ -112,4 +112,4 @@ void MdlResizeForm::ResizeForm(QWidget* window) const
     realign(window);
 }
 
-} // namespace quorvane
+} // namespace quorvane::mainwindow

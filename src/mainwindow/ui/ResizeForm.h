@@ -4,7 +4,7 @@
 
 class QWidget;
 
-namespace quorvane {
+namespace quorvane::mainwindow {
 
 // Proportional resizing: every control keeps the place its control table gave it (ui::designRect) and, on each
 // change of the window's inner size, is moved and sized in proportion to the inner size against the design size
@@ -27,4 +27,4 @@ private:
     double m_fontRatio = 0;    // the window's font size at design size per twip of its inner height
 };
 
-} // namespace quorvane
+} // namespace quorvane::mainwindow

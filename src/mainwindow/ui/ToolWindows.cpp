@@ -12,7 +12,7 @@
 
 #include <QHash>
 
-namespace quorvane {
+namespace quorvane::mainwindow {
 
 namespace {
 
@@ -65,4 +65,4 @@ void setToolWindowOpener(const QString& entry, ToolOpener opener)
         gStandIns.remove(entry);
 }
 
-} // namespace quorvane
+} // namespace quorvane::mainwindow

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-namespace quorvane {
+namespace quorvane::mainwindow {
 
 // The windows of the main window's Tool menu. Each entry opens its window through the opener, titled with the
 // entry's caption and modeless, while the main window hides until it closes:
@@ -28,4 +28,4 @@ QStringList toolWindowEntries();
 // Tests stand a window of their own in for an entry's; an empty opener gives the table's back.
 void setToolWindowOpener(const QString& entry, ToolOpener opener);
 
-} // namespace quorvane
+} // namespace quorvane::mainwindow

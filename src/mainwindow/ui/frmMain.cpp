@@ -35,7 +35,7 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
-namespace quorvane {
+namespace quorvane::mainwindow {
 
 namespace {
 
@@ -641,4 +641,4 @@ void frmMain::closeEvent(QCloseEvent* event)
     event->setAccepted(m_unloaded);
 }
 
-} // namespace quorvane
+} // namespace quorvane::mainwindow

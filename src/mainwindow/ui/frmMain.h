@@ -20,13 +20,13 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-namespace quorvane {
-
-struct PropertiesRequest;
-
-namespace ui {
+namespace quorvane::ui {
 class PictureBox;
 }
+
+namespace quorvane::mainwindow {
+
+struct PropertiesRequest;
 
 // The main window: the store tree on the left; on the right the picture panel (store view) or the PLU grid with the
 // PLU editor's tab strip (data view); the menus and the tree's pop-up menu. There is one, held by the window opener
@@ -222,4 +222,4 @@ private:
     NodeKind m_propertiesKind = NodeKind::None;
 };
 
-} // namespace quorvane
+} // namespace quorvane::mainwindow

@@ -13,7 +13,7 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
-namespace quorvane {
+namespace quorvane::mainwindow {
 
 using namespace ui;
 using W = frmMain;
@@ -126,4 +126,4 @@ const MenuTable frmMain::kMenus{
     },
 };
 
-} // namespace quorvane
+} // namespace quorvane::mainwindow

@@ -30,7 +30,7 @@
 #include <QTableWidget>
 #include <QUrl>
 
-namespace quorvane {
+namespace quorvane::mainwindow {
 
 namespace {
 
@@ -162,4 +162,4 @@ void frmMain::menuResetReport_Click() { openTool("menuResetReport"); }
 void frmMain::menuScrollMSG_Click() { openTool("menuScrollMSG"); }
 void frmMain::menuEditOtherFiles_Click() { openTool("menuEditOtherFiles"); }
 
-} // namespace quorvane
+} // namespace quorvane::mainwindow

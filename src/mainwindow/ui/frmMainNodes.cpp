@@ -21,7 +21,7 @@
 #include <QAction>
 #include <QTreeWidget>
 
-namespace quorvane {
+namespace quorvane::mainwindow {
 
 namespace {
 
@@ -138,10 +138,10 @@ void frmMain::sendStoreGroups(const char* entry, const char* table)
         return;
     ui::tryStep(
         [&] {
-            MarkStoreForDownload(QLatin1String(table));
-            requestTransfer(this, {.mode = TransferSend, .files = {datafiles::dataFileOf(table)}});
+            transfer::MarkStoreForDownload(QLatin1String(table));
+            transfer::requestTransfer(this, {.mode = transfer::TransferSend, .files = {datafiles::dataFileOf(table)}});
         },
         langMsg(QStringLiteral("dbWriteErr")), this);
 }
 
-} // namespace quorvane
+} // namespace quorvane::mainwindow

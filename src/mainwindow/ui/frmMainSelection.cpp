@@ -20,7 +20,7 @@
 
 #include <optional>
 
-namespace quorvane {
+namespace quorvane::mainwindow {
 
 namespace {
 
@@ -167,4 +167,4 @@ void frmMain::setMenuStates(const QString& key, const QTreeWidgetItem* node)
     show("popmenuDownloadMG", sendMainGroups);
 }
 
-} // namespace quorvane
+} // namespace quorvane::mainwindow

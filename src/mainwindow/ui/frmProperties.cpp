@@ -18,7 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace quorvane {
+namespace quorvane::mainwindow {
 
 using namespace ui;
 using W = frmProperties;
@@ -314,4 +314,4 @@ void frmProperties::reject()
         cmdCanel_Click();
 }
 
-} // namespace quorvane
+} // namespace quorvane::mainwindow

@@ -8,7 +8,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace quorvane {
+namespace quorvane::mainwindow {
 
 // The property dialog of a store, section, department or main group, new or edited as its request says: it shows
 // the node's record (gStoreRec, gSectRec, gDeptRec or gMGRec) and its OK saves it, a new store together with its
@@ -61,4 +61,4 @@ private:
     QPushButton* cmdCanel = nullptr;
 };
 
-} // namespace quorvane
+} // namespace quorvane::mainwindow

@@ -20,7 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace quorvane {
+namespace quorvane::mainwindow {
 
 using namespace ui;
 using W = frmScProperties;
@@ -226,4 +226,4 @@ void frmScProperties::cmdCanel_Click()
 
 void frmScProperties::reject() { cmdCanel_Click(); }
 
-} // namespace quorvane
+} // namespace quorvane::mainwindow

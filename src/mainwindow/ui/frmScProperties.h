@@ -9,7 +9,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace quorvane {
+namespace quorvane::mainwindow {
 
 // The property dialog of a scale, new or edited as its request says: its address in four boxes, its number, the FTP
 // user name and password the transfer logs in with, model, preset-key layout and whether it is in use. OK saves
@@ -62,4 +62,4 @@ private:
     QPushButton* cmdCanel = nullptr;
 };
 
-} // namespace quorvane
+} // namespace quorvane::mainwindow

@@ -21,7 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace quorvane {
+namespace quorvane::mainwindow {
 
 using namespace ui;
 using W = frmSearch;
@@ -264,4 +264,4 @@ void frmSearch::cmdCanel_Click()
 
 void frmSearch::reject() { cmdCanel_Click(); }
 
-} // namespace quorvane
+} // namespace quorvane::mainwindow

@@ -7,7 +7,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace quorvane {
+namespace quorvane::mainwindow {
 
 // The dialog of a search, new or edited as its request says: its name and its department, main-group, PLU-number and
 // unit-price ranges (gSearchRec). Leaving a range box refuses a value outside 1 to its highest and keeps the to-value
@@ -66,4 +66,4 @@ private:
     QPushButton* cmdCanel = nullptr;
 };
 
-} // namespace quorvane
+} // namespace quorvane::mainwindow

@@ -482,7 +482,7 @@ void frmOtherFile::cmdSend_Click()
     for (const KindControls& k : std::as_const(m_kinds))
         if (k.sendBox->isChecked())
             ticked << QLatin1String(k.kind->sendBox);
-    tryStep([&] { requestTransfer(this, {.mode = TransferSend, .files = filesToSend(ticked)}); });
+    tryStep([&] { transfer::requestTransfer(this, {.mode = transfer::TransferSend, .files = filesToSend(ticked)}); });
 }
 
 void frmOtherFile::cmdDTTM_Click()
@@ -490,7 +490,10 @@ void frmOtherFile::cmdDTTM_Click()
     commitFocusedField(this);
     // A send whose record cannot be saved opens no transfer window.
     if (tryStep([] { saveDateTimeToSend(); }, langMsg(QStringLiteral("dbWriteErr")), this))
-        tryStep([&] { requestTransfer(this, {.mode = TransferSend, .files = {datafiles::dataFileOf("KVB_4E")}}); });
+        tryStep([&] {
+            transfer::requestTransfer(this,
+                                      {.mode = transfer::TransferSend, .files = {datafiles::dataFileOf("KVB_4E")}});
+        });
 }
 
 void frmOtherFile::cmdClose_Click() { close(); }

@@ -193,7 +193,8 @@ void frmScrollMSG::cmdDownloadM_Click()
     tryStep(
         [this] {
             sendScrollRows(0, [this] {
-                requestTransfer(this, {.mode = TransferSend, .files = {datafiles::dataFileOf("KVB_3F")}});
+                transfer::requestTransfer(this,
+                                          {.mode = transfer::TransferSend, .files = {datafiles::dataFileOf("KVB_3F")}});
             });
         },
         langMsg(QStringLiteral("dbWriteErr")), this);
@@ -207,7 +208,8 @@ void frmScrollMSG::cmdDownloadS_Click()
     tryStep(
         [this, number] {
             sendScrollRows(number, [this] {
-                requestTransfer(this, {.mode = TransferSend, .files = {datafiles::dataFileOf("KVB_40")}});
+                transfer::requestTransfer(this,
+                                          {.mode = transfer::TransferSend, .files = {datafiles::dataFileOf("KVB_40")}});
             });
         },
         langMsg(QStringLiteral("dbWriteErr")), this);

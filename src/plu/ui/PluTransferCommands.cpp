@@ -18,11 +18,12 @@ namespace {
 PluTransferSeams seamsFor(QWidget* window)
 {
     PluTransferSeams seams;
-    seams.transfer = [window](const TransferRequest& request, bool sendOptions) {
+    seams.transfer = [window](const transfer::TransferRequest& request, bool sendOptions) {
         if (!sendOptions)
-            return requestTransfer(window, request);
-        return requestTransfer(window, request,
-                               [window, mode = request.mode] { return frmDownLoad::askSendOptions(window, mode); });
+            return transfer::requestTransfer(window, request);
+        return transfer::requestTransfer(window, request, [window, mode = request.mode] {
+            return transfer::frmDownLoad::askSendOptions(window, mode);
+        });
     };
     seams.review = [window] { frmUpload::review(window); };
     seams.warn = [window](const QString& key, const QString& text) {

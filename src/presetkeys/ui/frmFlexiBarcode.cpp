@@ -147,8 +147,9 @@ void frmFlexiBarcode::cmdDownload_Click()
     // What is sent is the table as saved; the marks stay set.
     tryStep(
         [this] {
-            MarkStoreForDownload(QStringLiteral("KVB_14"));
-            requestTransfer(this, {.mode = TransferSend, .files = {datafiles::dataFileOf("KVB_14")}});
+            transfer::MarkStoreForDownload(QStringLiteral("KVB_14"));
+            transfer::requestTransfer(this,
+                                      {.mode = transfer::TransferSend, .files = {datafiles::dataFileOf("KVB_14")}});
         },
         langMsg(QStringLiteral("dbWriteErr")), this);
 }

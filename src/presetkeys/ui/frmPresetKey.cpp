@@ -189,7 +189,10 @@ void frmPresetKey::cmdUpload_Click()
             [&] { stored = tryStep([] { MarkPresetKeyLayout(false); }, dbWriteErr, this) && stored; });
         if (stored)
             tryStep(
-                [this] { requestTransfer(this, {.mode = TransferSend, .files = {datafiles::dataFileOf("KVB_41")}}); },
+                [this] {
+                    transfer::requestTransfer(
+                        this, {.mode = transfer::TransferSend, .files = {datafiles::dataFileOf("KVB_41")}});
+                },
                 QString(), this);
     }
     if (!stored)

@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
-namespace quorvane {
+namespace quorvane::transfer {
 
 namespace {
 
@@ -52,4 +52,4 @@ std::optional<TransferOutcome> requestTransfer(QWidget* caller, TransferRequest 
     return transfer.outcome();
 }
 
-} // namespace quorvane
+} // namespace quorvane::transfer

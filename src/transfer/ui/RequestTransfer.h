@@ -9,7 +9,7 @@
 
 class QWidget;
 
-namespace quorvane {
+namespace quorvane::transfer {
 
 // The step a caller may run before the transfer window: the names it adds to the request's files (the send-options
 // dialog's), or none to cancel the request.
@@ -23,4 +23,4 @@ using TransferPreparation = std::function<std::optional<QStringList>()>;
 std::optional<TransferOutcome> requestTransfer(QWidget* caller, TransferRequest request,
                                                const TransferPreparation& prepare = {});
 
-} // namespace quorvane
+} // namespace quorvane::transfer

@@ -15,7 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace quorvane {
+namespace quorvane::transfer {
 
 using namespace ui;
 using W = frmDownLoad;
@@ -153,4 +153,4 @@ void frmDownLoad::reject()
         cmdCancel_Click();
 }
 
-} // namespace quorvane
+} // namespace quorvane::transfer

@@ -12,7 +12,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 
-namespace quorvane {
+namespace quorvane::transfer {
 
 // The send options shown before PLUs are sent to a scale or deleted on it. When first shown before a send it builds
 // the scale records of the marked PLUs, its buttons disabled and "loading" shown meanwhile. OK adds the department and
@@ -56,4 +56,4 @@ private:
     QPushButton* cmdCancel = nullptr;
 };
 
-} // namespace quorvane
+} // namespace quorvane::transfer

@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-namespace quorvane {
+namespace quorvane::transfer {
 
 using namespace ui;
 
@@ -179,9 +179,9 @@ void frmFTPDataTrans::cmdCommand_Click()
                 marked = r;
         if (marked) {
             m_sessionRow = marked;
-            transfer::TransferSession session(
-                mode, m_request.files,
-                {mScaleHost.value(marked), mScaleUser.value(marked), mScalePassword.value(marked)}, *this);
+            TransferSession session(mode, m_request.files,
+                                    {mScaleHost.value(marked), mScaleUser.value(marked), mScalePassword.value(marked)},
+                                    *this);
             session.setUnpreparedFiles(m_unprepared);
             session.setReceivedLineCheck(m_request.lineCheck);
             session.run();
@@ -231,4 +231,4 @@ void frmFTPDataTrans::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
-} // namespace quorvane
+} // namespace quorvane::transfer

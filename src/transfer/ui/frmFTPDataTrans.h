@@ -10,13 +10,13 @@
 class QPushButton;
 class QTableWidget;
 
-namespace quorvane {
+namespace quorvane::transfer {
 
 // The transfer window: the only place the program talks to a scale. Opened modally (exec()) on the caller's
 // request. Loading lists every scale in use and, in send mode, writes the listed data files into the temp folder;
 // the operator marks one scale and presses the command button, which runs one FTP session with it; closing deletes
 // the listed files from the temp folder.
-class frmFTPDataTrans : public QDialog, private transfer::SessionView {
+class frmFTPDataTrans : public QDialog, private SessionView {
     Q_OBJECT
 
 public:
@@ -69,4 +69,4 @@ private:
     bool m_unloaded = false;
 };
 
-} // namespace quorvane
+} // namespace quorvane::transfer

@@ -24,6 +24,7 @@
 #include <QtTest>
 
 using namespace quorvane;
+using namespace quorvane::otherfiles;
 
 namespace {
 

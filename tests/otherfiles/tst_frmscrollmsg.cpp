@@ -13,6 +13,7 @@
 #include <QtTest>
 
 using namespace quorvane;
+using namespace quorvane::otherfiles;
 
 namespace {
 

@@ -33,6 +33,7 @@
 #include <QtTest>
 
 using namespace quorvane;
+using namespace quorvane::reports;
 
 namespace {
 

@@ -35,6 +35,7 @@
 #include <sys/resource.h>
 
 using namespace quorvane;
+using namespace quorvane::settings;
 
 namespace {
 
@@ -223,7 +224,7 @@ private slots:
             }
             openAfterOK = dialog->isVisible();
         });
-        const int result = ui::showModal<::quorvane::frmScale>();
+        const int result = ui::showModal<::quorvane::settings::frmScale>();
         QCOMPARE(operatorAnswer->count(), 1);
         operatorAnswer.reset();
         QCOMPARE(test::readFile(settings), row.written);
@@ -274,7 +275,7 @@ private slots:
         test::WindowAnswer reopened(QStringLiteral("frmScale"), [&](QWidget* dialog) {
             shownAgain = dialog->findChild<QComboBox*>(QStringLiteral("combPriceUnit"))->currentText();
         });
-        ui::showModal<::quorvane::frmScale>();
+        ui::showModal<::quorvane::settings::frmScale>();
         QCOMPARE(reopened.count(), 1);
         const QString saved = next.gPriceUnit == 0 ? QStringLiteral("RMB")
             : next.gPriceUnit == 1                 ? QStringLiteral("$")
@@ -307,7 +308,7 @@ private slots:
         ui::windows().setMainWindow(&main);
         main.show();
 
-        auto* w = ui::windows().openTool<::quorvane::frmTranslate>(QStringLiteral("Translate"));
+        auto* w = ui::windows().openTool<::quorvane::settings::frmTranslate>(QStringLiteral("Translate"));
         QVERIFY(QTest::qWaitForWindowActive(w));
         QVERIFY(!main.isVisible());
         QCOMPARE(w->windowTitle(), QStringLiteral("Translate"));
@@ -350,7 +351,7 @@ private slots:
                 QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdClose")), Qt::LeftButton);
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!ui::windows().tool<::quorvane::frmTranslate>());
+        QVERIFY(!ui::windows().tool<::quorvane::settings::frmTranslate>());
         QVERIFY(main.isVisible());
         // Line 3 pairs with line 13: only that body changes, split at its first "=".
         if (!row.diskFull)
@@ -364,11 +365,11 @@ private slots:
     {
         test::loadTexts();
         const QByteArray shipped = test::readFile(languagePath());
-        ui::windows().openTool<::quorvane::frmTranslate>(QStringLiteral("Translate"))->close();
+        ui::windows().openTool<::quorvane::settings::frmTranslate>(QStringLiteral("Translate"))->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(test::readFile(languagePath()), shipped);
 
-        auto* w = ui::windows().openTool<::quorvane::frmTranslate>(QStringLiteral("Translate"));
+        auto* w = ui::windows().openTool<::quorvane::settings::frmTranslate>(QStringLiteral("Translate"));
         QVERIFY(QTest::qWaitForWindowActive(w));
         auto* original = w->findChild<QListWidget*>(QStringLiteral("lstOriginal"));
         // A row in the middle whose original is long enough for the translation typed (twice its length fits).
@@ -422,7 +423,7 @@ private slots:
         QFETCH(FrmTranslateRefusesFileRow, row);
         test::loadTexts();
         QVERIFY(test::writeFile(languagePath(), row.bytes));
-        auto* w = ui::windows().openTool<::quorvane::frmTranslate>(QStringLiteral("Translate"));
+        auto* w = ui::windows().openTool<::quorvane::settings::frmTranslate>(QStringLiteral("Translate"));
         QCOMPARE(m_messages, QStringList{QStringLiteral("translateFileInvalid")});
         QCOMPARE(w->findChild<QListWidget*>(QStringLiteral("lstOriginal"))->count(), 0);
         w->close();
@@ -463,7 +464,8 @@ private slots:
             texts << ok->text() << dialog->windowTitle();
             ok->click();
         });
-        QCOMPARE(ui::showModal<::quorvane::frmAbout>(QStringLiteral("About Quorvane")), int(QDialog::Accepted));
+        QCOMPARE(ui::showModal<::quorvane::settings::frmAbout>(QStringLiteral("About Quorvane")),
+                 int(QDialog::Accepted));
         QCOMPARE(answer.count(), 1);
         QCOMPARE(texts.size(), 7);
         QCOMPARE(texts[0], QStringLiteral("Quorvane!"));

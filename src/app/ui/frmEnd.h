@@ -7,7 +7,7 @@
 
 class QLabel;
 
-namespace quorvane {
+namespace quorvane::app {
 
 // The closing window: its load handler is the shutdown, and the program ends inside it.
 class frmEnd : public QWidget {
@@ -32,4 +32,4 @@ private:
     bool m_unattended = false;
 };
 
-} // namespace quorvane
+} // namespace quorvane::app

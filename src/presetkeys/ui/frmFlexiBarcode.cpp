@@ -17,9 +17,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace quorvane {
+namespace quorvane::presetkeys {
 
-using namespace presetkeys;
 using namespace ui;
 
 using W = frmFlexiBarcode;
@@ -155,4 +154,4 @@ void frmFlexiBarcode::cmdDownload_Click()
 
 void frmFlexiBarcode::cmdClose_Click() { close(); }
 
-} // namespace quorvane
+} // namespace quorvane::presetkeys

@@ -35,7 +35,6 @@
 #include <sys/resource.h>
 
 using namespace quorvane;
-using namespace quorvane::settings;
 
 namespace {
 
@@ -251,7 +250,7 @@ private slots:
         QVERIFY(frmMain::isLoaded());
         // The record holds the new values where OK wrote them; Cancel and a failed write change nothing.
         SettingsRecord next;
-        QVERIFY(readSettingsFile(settings, &next));
+        QVERIFY(settings::readSettingsFile(settings, &next));
         const SettingsRecord& now = gSettings();
         const SettingsRecord& expected = row.written == row.held ? before : next;
         QCOMPARE(now.gPricePoint, expected.gPricePoint);
@@ -268,7 +267,7 @@ private slots:
         QVERIFY(next.gLanguageIndex >= 0 && next.gLanguageIndex <= 2);
         ui::menuEntry(ui::windows().mainWindow(), QLatin1String(languages[next.gLanguageIndex]))->trigger();
         SettingsRecord rewritten;
-        QVERIFY(readSettingsFile(settings, &rewritten));
+        QVERIFY(settings::readSettingsFile(settings, &rewritten));
         QCOMPARE(rewritten.gPriceUnit, next.gPriceUnit);
         QCOMPARE(rewritten.gCurrencySymbol, next.gCurrencySymbol);
         QString shownAgain;

@@ -61,7 +61,7 @@ int main(int argc, char** argv)
         return 1;
     bench::fillOtherFiles();
     bench::answerMessagesOk();
-    frmOtherFile window;
+    otherfiles::frmOtherFile window;
     window.show();
     auto* chkIng = window.findChild<QCheckBox*>(QStringLiteral("chkIng"));
     auto* chkDiscSch = window.findChild<QCheckBox*>(QStringLiteral("chkDiscSch"));

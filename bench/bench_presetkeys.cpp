@@ -86,7 +86,7 @@ int main(int argc, char** argv)
     const QString shellOut = dir.filePath(QStringLiteral("shell.txt"));
 
     // The browse.
-    std::unique_ptr<frmPutPreKey> editor;
+    std::unique_ptr<presetkeys::frmPutPreKey> editor;
     int rows = 0;
     const bench::Timing browse = bench::measure(
         [&] {
@@ -95,7 +95,7 @@ int main(int argc, char** argv)
         },
         {database, kPluQuery}, shellOut,
         [&] {
-            editor = std::make_unique<frmPutPreKey>();
+            editor = std::make_unique<presetkeys::frmPutPreKey>();
             editor->show();
             QCoreApplication::processEvents();
         });

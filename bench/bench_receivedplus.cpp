@@ -42,8 +42,8 @@ int main(int argc, char** argv)
     for (const char* file : {"ini/language.ini", "ini/ParameterPLU.ini"})
         QFile::copy(QStringLiteral(QUORVANE_SOURCE_DATA_DIR "/") + QLatin1String(file),
                     dir.filePath(QLatin1String(file)));
-    for (const TextCollectionSource& source : textCollectionSources())
-        loadTextCollection(source, QStringLiteral("Standard"));
+    for (const settings::TextCollectionSource& source : settings::textCollectionSources())
+        settings::loadTextCollection(source, QStringLiteral("Standard"));
     bench::answerMessagesOk();
     constexpr int kPlus = 10000;
     bench::generateData(gDBConnection, {.stores = 1, .plus = kPlus});

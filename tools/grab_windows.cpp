@@ -402,9 +402,9 @@ void grabToolWindows(frmMain* w, Shots& shots, ModalShots& modal)
         if (entry == QLatin1String("menuEditPresetKey")) {
             shots.save(tool, QStringLiteral("layout0"));
             gPresetKeys().gCurKeyNo = 1;
-            modal.open("frmPutPreKey", [&] { frmPutPreKey::editKey(tool); });
+            modal.open("frmPutPreKey", [&] { presetkeys::frmPutPreKey::editKey(tool); });
             modal.open("frmAutoPresetKey", [&] { click(tool, "cmdAuto"); });
-            shots.print(tool, "cmdPrint", frmPresetKey::printerDialog);
+            shots.print(tool, "cmdPrint", presetkeys::frmPresetKey::printerDialog);
             closeTool(tool);
             writeTwoLayouts();
             gDBConnection.exec(QStringLiteral("UPDATE SCALE SET SC_PSK_Layout=1"));
@@ -428,7 +428,7 @@ void grabOthers(frmMain* w, Shots& shots, ModalShots& modal)
 {
     modal.open("frmScale", [&] { trigger(w, "menuDataFormat"); });
     modal.open("frmAbout", [&] { trigger(w, "menuSoftwareVersion"); });
-    frmLoading loading;
+    app::frmLoading loading;
     loading.setProgressText(gLangOther.text(QStringLiteral("loadSHOW2")));
     loading.show();
     shots.save(&loading);
@@ -451,9 +451,9 @@ int main(int argc, char** argv)
         return 1;
     }
     test::TransferFolder programFolder;
-    SettingsFileError settingsError;
+    settings::SettingsFileError settingsError;
     if (!programFolder.setUp()
-        || !readSettingsFile(programPath(QLatin1String(paths::SettingsFile)), &gSettings(), &settingsError)) {
+        || !settings::readSettingsFile(programPath(QLatin1String(paths::SettingsFile)), &gSettings(), &settingsError)) {
         std::fprintf(stderr, "no program folder: %s%s\n", qPrintable(programFolder.errorText()),
                      qPrintable(settingsError.message));
         return 1;

@@ -29,8 +29,8 @@ bool readSettings(QString* error)
 {
     const QString path = programPath(QLatin1String(paths::SettingsFile));
     gSettings() = SettingsRecord{};
-    SettingsFileError e;
-    if (readSettingsFile(path, &gSettings(), &e))
+    settings::SettingsFileError e;
+    if (settings::readSettingsFile(path, &gSettings(), &e))
         return true;
     *error = e.line > 0 ? QStringLiteral("Quorvane cannot start: the settings file %1 cannot be read at line %2: %3.")
                               .arg(text::nativePath(path))
@@ -186,8 +186,8 @@ records::RecordEncoders exitEncoders(presetkeys::LayoutKeyCounts& layouts)
 QStringList languageGroups()
 {
     QStringList groups;
-    for (int index = 0; !languageNameFor(index).isEmpty(); ++index)
-        groups << languageNameFor(index);
+    for (int index = 0; !settings::languageNameFor(index).isEmpty(); ++index)
+        groups << settings::languageNameFor(index);
     if (const QString current = gSettings().gLanguageName; !current.isEmpty() && !groups.contains(current))
         groups << current;
     return groups;
@@ -257,8 +257,8 @@ StepEnd StartUpSteps::readConfiguration()
 
 StepEnd StartUpSteps::loadTexts()
 {
-    const QList<TextCollectionSource>& sources = textCollectionSources();
-    const TextFiles textFiles;                                  // each file read once
+    const QList<settings::TextCollectionSource>& sources = settings::textCollectionSources();
+    const settings::TextFiles textFiles;                        // each file read once
     textFiles.load(sources.first(), gSettings().gLanguageName); // frm_OTHER: the texts of this window
     m_view.setProgressText(gLangOther.text(QStringLiteral("loadSHOW2")));
     DoEvents();
@@ -463,7 +463,7 @@ ShutdownResult EndProgram()
         tablesNotApplied().clear(); // their files are kept in the new set
     CloseDatabase();
     const QString offered = gLangMsg.text(QStringLiteral("keptDbNextStart"));
-    releaseTextCollections();
+    settings::releaseTextCollections();
     const QString database = text::nativePath(workingDatabasePath());
     switch (swap) {
     case SwapResult::Swapped:

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+// Only named by reference below: declaring it spares every includer the recordset's header.
 namespace quorvane::db {
 class Recordset;
 }

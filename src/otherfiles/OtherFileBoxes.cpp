@@ -69,7 +69,7 @@ void leaveField(const FieldBinding& b, qint64 number, QVariantMap& values)
 QString discAmountText(const QString& shown, int type)
 {
     QString digits = shown;
-    digits.remove(decimalSign());
+    digits.remove(settings::decimalSign());
     if (discountTypeControls(type).percent)
         return amountText(digitsValue(digits.right(4)), 2);
     return amountText(digitsValue(digits), fields::PriceDecimals);

@@ -16,15 +16,15 @@ namespace {
 void reformat(QString& box, int decimals)
 {
     qint32 v = 0;
-    if (ReadFixedDecimal(box, decimalSign(), &v))
-        box = decimals < 0 ? QString::number(v) : FormatFixedDecimal(v, qint16(decimals));
+    if (settings::ReadFixedDecimal(box, settings::decimalSign(), &v))
+        box = decimals < 0 ? QString::number(v) : settings::FormatFixedDecimal(v, qint16(decimals));
 }
 
 std::optional<QString> dateFormatOf(int dateType)
 {
     if (dateType < 0 || dateType > 5)
         return std::nullopt;
-    return dateFormatFor(dateType);
+    return settings::dateFormatFor(dateType);
 }
 
 // A parameter list: its texts, or nothing when its section is missing.

@@ -26,7 +26,7 @@ bool editMode() { return gPluEditor().gHideSelectedCol == 1; }
 
 QString withoutDecimalSign(QString text)
 {
-    text.remove(decimalSign());
+    text.remove(settings::decimalSign());
     return text;
 }
 
@@ -63,7 +63,7 @@ bool isCheckBox(const PluField& row)
 std::optional<qint32> amountOf(const QString& text)
 {
     qint32 v = 0;
-    if (!ReadFixedDecimal(text, decimalSign(), &v))
+    if (!settings::ReadFixedDecimal(text, settings::decimalSign(), &v))
         return std::nullopt;
     return v;
 }
@@ -158,7 +158,7 @@ FocusedBox pluFieldGotFocus(const PluFieldRule& rule, const QString& text, int d
 
 ChangedBox pluFieldChanged(const PluFieldRule& rule, const QString& text)
 {
-    ChangedBox out{withoutLeadingZeros(text, rule.change, decimalSign()), std::nullopt};
+    ChangedBox out{withoutLeadingZeros(text, rule.change, settings::decimalSign()), std::nullopt};
     if (out.text != text)
         out.caret = qMin<int>(1, int(out.text.size()));
     return out;

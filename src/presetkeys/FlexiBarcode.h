@@ -7,10 +7,6 @@
 
 #include <array>
 
-namespace quorvane {
-struct FBarRec;
-}
-
 namespace quorvane::presetkeys {
 
 // The flexible-barcode editor (frmFlexiBarcode) chooses every value of a format from a drop-down list whose

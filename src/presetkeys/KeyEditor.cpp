@@ -70,7 +70,7 @@ void ShowKeyPage(KeyEditor& e)
     else if (code <= TareCode)
         e.txtPluNo = QString::number(code % Million);
     else
-        e.txtPluNo = FormatFixedDecimal(code % Million, gSettings().gWeightPoint);
+        e.txtPluNo = settings::FormatFixedDecimal(code % Million, gSettings().gWeightPoint);
     e.txtCommodity = currentName(e);
     // A code of another kind (a row no editor wrote) leaves the captions as they are.
     if (const qint32 kind = code / Million; kind >= 0 && kind <= 5)
@@ -117,18 +117,21 @@ void PickListEntry(KeyEditor& e, KeyList list, int position, const QString& text
 QString presetTareEntered(const QString& shown)
 {
     QString digits = shown;
-    digits.remove(decimalSign());
+    digits.remove(settings::decimalSign());
     return digits;
 }
 
-QString withoutLeadingZero(const QString& typed) { return withoutLeadingZeros(typed, TareForm, decimalSign()); }
+QString withoutLeadingZero(const QString& typed)
+{
+    return withoutLeadingZeros(typed, TareForm, settings::decimalSign());
+}
 
 QString LeavePresetTare(KeyEditor& e, const QString& text)
 {
     qint32 v = 0;
-    if (!ReadFixedDecimal(text, &v) || v < 0 || v >= Million)
+    if (!settings::ReadFixedDecimal(text, &v) || v < 0 || v >= Million)
         v = 0;
-    const QString shown = FormatFixedDecimal(v, gSettings().gWeightPoint);
+    const QString shown = settings::FormatFixedDecimal(v, gSettings().gWeightPoint);
     if (v != 0 && e.page != 0) {
         e.txtPluNo = shown;
         e.txtCommodity = gLangPutPreKey.text(QStringLiteral("lblPresetTareKey"));

@@ -62,9 +62,9 @@ Converted convert(const PluFieldRange& range, QStringView column, const ValueFor
     qint64 v = 0;
     if (range.kind == fields::Kind::Amount) {
         qint32 units = 0;
-        if (!ReadDecimalAtPlaces(trimmed,
-                                 range.decimals == fields::PriceDecimals ? format.pricePoint : format.weightPoint,
-                                 format.decimalSign, &units))
+        if (!settings::ReadDecimalAtPlaces(
+                trimmed, range.decimals == fields::PriceDecimals ? format.pricePoint : format.weightPoint,
+                format.decimalSign, &units))
             return refuse(QStringLiteral("not a whole number"));
         v = units;
     } else if (trimmed.isEmpty()) {

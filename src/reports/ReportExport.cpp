@@ -58,7 +58,7 @@ QByteArrayView reportFormat(const QString& code)
 ValueFormat settingsValueFormat()
 {
     const SettingsRecord& s = gSettings();
-    return ValueFormat{s.gPricePoint, s.gWeightPoint, decimalSign()};
+    return ValueFormat{s.gPricePoint, s.gWeightPoint, settings::decimalSign()};
 }
 
 char separatorFor(int entry) { return entry == 1 ? ',' : '\t'; }

@@ -6,7 +6,7 @@
 #include "state/ProgramFolder.h"
 #include "state/SettingsState.h"
 
-namespace quorvane {
+namespace quorvane::settings {
 
 namespace {
 
@@ -103,4 +103,4 @@ bool priceUnitAccepts(const QString& character)
     return ok && priceUnitAccepts(QByteArrayView(bytes));
 }
 
-} // namespace quorvane
+} // namespace quorvane::settings

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace quorvane {
+namespace quorvane::settings {
 
 // The positions chosen in the lists of frmScale, counted from 0; -1 where a list has no selection.
 struct DataFormatChoices {
@@ -53,4 +53,4 @@ bool priceUnitAccepts(QByteArrayView ansiBytes);
 // The same for one character (one or two UTF-16 units); one the code page cannot hold is dropped too.
 bool priceUnitAccepts(const QString& character);
 
-} // namespace quorvane
+} // namespace quorvane::settings

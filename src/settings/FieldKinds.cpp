@@ -36,11 +36,11 @@ Format currentFormat()
 {
     const SettingsRecord& s = gSettings();
     Format f;
-    f.decimalSign = decimalSign();
+    f.decimalSign = settings::decimalSign();
     f.priceDecimals = s.gPricePoint;
     f.weightDecimals = s.gWeightPoint;
     if (s.gDateType >= 0 && s.gDateType <= 5)
-        f.dateFormat = dateFormatFor(s.gDateType);
+        f.dateFormat = settings::dateFormatFor(s.gDateType);
     return f;
 }
 
@@ -82,7 +82,7 @@ Shown shownValue(Kind kind, int decimals, const QVariant& stored, const Format& 
     case Kind::Whole:
         return QString::number(n);
     case Kind::Amount:
-        return FormatFixedDecimal(qint32(n), qint16(format.decimalsOf(decimals)), format.decimalSign);
+        return settings::FormatFixedDecimal(qint32(n), qint16(format.decimalsOf(decimals)), format.decimalSign);
     case Kind::Date:
         return dateOf(n);
     case Kind::Time:
@@ -111,7 +111,7 @@ std::optional<qint64> storedValue(Kind kind, int /*decimals*/, const Shown& show
         if (text.isEmpty() && write == Write::NotEmpty)
             return std::nullopt;
         qint32 v = 0;
-        if (!ReadFixedDecimal(text, kind == Kind::Amount ? format.decimalSign : QString(), &v))
+        if (!settings::ReadFixedDecimal(text, kind == Kind::Amount ? format.decimalSign : QString(), &v))
             throw notANumber(text);
         return v;
     }

@@ -5,7 +5,7 @@
 #include "settings/Settings.h"
 #include "state/SettingsState.h"
 
-namespace quorvane {
+namespace quorvane::settings {
 
 QString decimalSign()
 {
@@ -67,4 +67,4 @@ bool ReadDecimalAtPlaces(QStringView text, int d, const QString& decimalSign, qi
 
 bool ReadFixedDecimal(const QString& text, qint32* value) { return ReadFixedDecimal(text, decimalSign(), value); }
 
-} // namespace quorvane
+} // namespace quorvane::settings

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace quorvane {
+namespace quorvane::settings {
 
 // The settings' decimal sign, "." when the settings name none: every reading of the sign goes through it.
 QString decimalSign();
@@ -24,4 +24,4 @@ QString normaliseDecimal(QStringView text, int d, QStringView decimalSign);
 // Such a text read as the editors read theirs: "12.5" at 2 places is 1250.
 bool ReadDecimalAtPlaces(QStringView text, int d, const QString& decimalSign, qint32* value);
 
-} // namespace quorvane
+} // namespace quorvane::settings

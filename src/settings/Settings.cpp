@@ -7,7 +7,7 @@
 
 #include <QStringList>
 
-namespace quorvane {
+namespace quorvane::settings {
 
 QString languageNameFor(int languageIndex)
 {
@@ -129,4 +129,4 @@ void writeSettingsFile(const QString& path, const SettingsRecord& r)
         throw text::FileError(error);
 }
 
-} // namespace quorvane
+} // namespace quorvane::settings

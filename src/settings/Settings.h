@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace quorvane {
+namespace quorvane::settings {
 
 struct SettingsFileError {
     int line = 0; // 1-based; 0 when the file itself could not be read
@@ -24,4 +24,4 @@ bool readSettingsFile(const QString& path, SettingsRecord* record, SettingsFileE
 // the old file.
 void writeSettingsFile(const QString& path, const SettingsRecord& record);
 
-} // namespace quorvane
+} // namespace quorvane::settings

@@ -43,6 +43,10 @@ constinit LangCollection& gParPresetKey = detail::gProgramState.texts.gParPreset
 constinit LangCollection& gParRSData = detail::gProgramState.texts.gParRSData;
 constinit LangCollection& gParReportType = detail::gProgramState.texts.gParReportType;
 
+} // namespace quorvane
+
+namespace quorvane::settings {
+
 const QList<TextCollectionSource>& textCollectionSources()
 {
     using namespace paths;
@@ -220,4 +224,4 @@ QStringList textFileProblems(const QStringList& groups) { return TextFiles().pro
 
 void releaseTextCollections() { programState().texts = TextCollections(); }
 
-} // namespace quorvane
+} // namespace quorvane::settings

@@ -11,7 +11,8 @@
 namespace quorvane {
 
 // The 22 sections of the language file, then the 11 of the parameter file: the program-wide names of the
-// program state's text collections, bound when the program is loaded, before any code runs.
+// program state's text collections, bound when the program is loaded, before any code runs. Program state, so they
+// stay in `quorvane` with src/state and no caller qualifies them.
 extern LangCollection& gLangOther;
 extern LangCollection& gLangMainCmd;
 extern LangCollection& gLangMainMenu;
@@ -46,6 +47,10 @@ extern LangCollection& gParFunctionKey;
 extern LangCollection& gParPresetKey;
 extern LangCollection& gParRSData;
 extern LangCollection& gParReportType;
+
+} // namespace quorvane
+
+namespace quorvane::settings {
 
 struct TextCollectionSource {
     LangCollection* collection;
@@ -86,4 +91,4 @@ QStringList textFileProblems(const QStringList& groups);
 // Empties every collection.
 void releaseTextCollections();
 
-} // namespace quorvane
+} // namespace quorvane::settings

@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-namespace quorvane {
+namespace quorvane::settings {
 
 namespace {
 
@@ -115,4 +115,4 @@ void TranslationFile::save() const
         throw text::FileError(error);
 }
 
-} // namespace quorvane
+} // namespace quorvane::settings

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace quorvane {
+namespace quorvane::settings {
 
 // The language file as the translation editor holds it: its lines, and the texts of the standard block
 // (block 1) paired with the texts at the same places of the "Other" block (block 3). The three blocks are
@@ -60,4 +60,4 @@ private:
     QList<Pair> m_rows;
 };
 
-} // namespace quorvane
+} // namespace quorvane::settings

@@ -128,7 +128,7 @@ private slots:
             settings.gTreeRootName = QStringLiteral("All stores");
             const auto said = test::runUnderFileSizeLimit(limit, [&] {
                 try {
-                    writeSettingsFile(file("ini/setting.cfg"), settings);
+                    settings::writeSettingsFile(file("ini/setting.cfg"), settings);
                 } catch (const text::FileError& e) {
                     return e.message();
                 }

@@ -135,7 +135,7 @@ class TestStartUpRestarts : public StartUpTest {
     void editorsSaved(TableRows&)
     {
         {
-            frmFlexiBarcode form;
+            presetkeys::frmFlexiBarcode form;
             // clang-format off
             for (auto [list, index] : {std::pair{"ComboNo", 1}, {"ComboType", 1}, {"ComboItemDigitNo", 5}, {"ComboData1", 5}, {"ComboCD", 2}, {"ComboEANorITF", 1}})
                 ui::setListIndex(form.findChild<QComboBox*>(QLatin1String(list)), index);
@@ -155,7 +155,7 @@ class TestStartUpRestarts : public StartUpTest {
     // After the start the format saved as EAN shows "1:EAN" and its check-digit mode.
     void flexiBarcodeShowsEan()
     {
-        frmFlexiBarcode form;
+        presetkeys::frmFlexiBarcode form;
         ui::setListIndex(form.findChild<QComboBox*>(QStringLiteral("ComboNo")), 1);
         QCOMPARE(form.findChild<QComboBox*>(QStringLiteral("ComboEANorITF"))->currentText(), QStringLiteral("1:EAN"));
         QCOMPARE(form.findChild<QComboBox*>(QStringLiteral("ComboCD"))->currentIndex(), 2);
@@ -425,7 +425,7 @@ private slots:
         QVERIFY(writeFile(file("temp/plus.txt"), lines));
         reports::setFileDialogHandler([this](auto, auto&, auto&) { return file("temp/plus.txt"); });
         frmMain::form()->menuImportOrExport_Click();
-        auto* tool = ui::windows().tool<frmImportOrExport>();
+        auto* tool = ui::windows().tool<reports::frmImportOrExport>();
         auto* items = tool->findChild<QListWidget*>(QStringLiteral("listItem"));
         for (const char* column : {"PLU_No", "PLU_UPrice"}) {
             items->setCurrentItem(items->findItems(QLatin1String(column), Qt::MatchExactly).value(0));

@@ -286,7 +286,7 @@ private slots:
             } else if (command == QLatin1String("import") || command == QLatin1String("export")) {
                 button(main, "cmdData")->click(); // the list the main window reloads when it is back
                 main->menuImportOrExport_Click();
-                own = ui::windows().tool<frmImportOrExport>();
+                own = ui::windows().tool<reports::frmImportOrExport>();
                 ui::setListIndex(own->findChild<QComboBox*>(QStringLiteral("comboIorE")),
                                  command == QLatin1String("import") ? 0 : 1);
                 own->findChild<QListWidget*>(QStringLiteral("SelectItem"))->addItems({"PLU_No", "PLU_UPrice"});
@@ -306,7 +306,7 @@ private slots:
                 plu::frmUpload::review(main);
             } else if (command == QLatin1String("tool window")) { // the main window hidden behind it
                 main->menuImportOrExport_Click();
-                own = ui::windows().tool<frmImportOrExport>();
+                own = ui::windows().tool<reports::frmImportOrExport>();
                 closeNext();
             } else if (command == QLatin1String("send options")) {
                 button(main, "cmdData")->click();
@@ -333,7 +333,7 @@ private slots:
             } else {
                 gStoreTree().gCurScaleIP = QLatin1String(kScale);
                 main->menuEditPresetKey_Click();
-                own = ui::windows().tool<frmPresetKey>();
+                own = ui::windows().tool<presetkeys::frmPresetKey>();
                 answer = std::make_unique<test::WindowAnswer>(QStringLiteral("frmAutoPresetKey"), [&](QWidget* d) {
                     d->findChild<QRadioButton*>(QStringLiteral("opMG"))->click();
                     button(d, "cmdOK")->click();
@@ -525,7 +525,7 @@ private slots:
                 QVERIFY(test::writeFile(path, lines));
                 reports::setFileDialogHandler([path](auto, const QString&, const QString&) { return path; });
                 toolWindowOpener(QStringLiteral("menuImportOrExport"))(QStringLiteral("PLU import/export"));
-                toolWindow = ui::windows().tool<frmImportOrExport>();
+                toolWindow = ui::windows().tool<reports::frmImportOrExport>();
                 toolWindow->findChild<QListWidget*>(QStringLiteral("SelectItem"))->addItems({"PLU_No", "PLU_UPrice"});
                 toolWindow->findChild<QCheckBox*>(QStringLiteral("chkPLU"))->setChecked(true); // PLU 1 replaced
                 QTimer written; // the request lands once the import has written PLUs of the file

@@ -46,7 +46,7 @@ class TestFrmOtherFile : public test::TransferFolderTest {
     Q_OBJECT
 
     // The window on the working database, active, as the menu opens it.
-    QPointer<frmOtherFile> open(int dateType = 0, const char* decimalSign = ".")
+    QPointer<otherfiles::frmOtherFile> open(int dateType = 0, const char* decimalSign = ".")
     {
         test::loadTexts();
         gSettings().gDateType = qint16(dateType);
@@ -54,7 +54,7 @@ class TestFrmOtherFile : public test::TransferFolderTest {
         gSettings().gPricePoint = 2;
         gSettings().gWeightPoint = 3;
         otherfiles::setOtherFilesClock([] { return QDateTime(QDate(2027, 3, 5), QTime(9, 7)); });
-        auto* form = new frmOtherFile;
+        auto* form = new otherfiles::frmOtherFile;
         form->setAttribute(Qt::WA_DeleteOnClose);
         form->show();
         if (!QTest::qWaitForWindowActive(form))
@@ -116,7 +116,7 @@ private slots:
         QFETCH(HandlerRow, row);
         test::addTableRows(QString::fromLatin1(row.rows));
         text::setAnsiCodePage(QLatin1String(row.codePage));
-        QPointer<frmOtherFile> form = open(row.dateType, row.decimalSign);
+        QPointer<otherfiles::frmOtherFile> form = open(row.dateType, row.decimalSign);
         test::MessageRecorder messages;
         bool editorInRun = true; // its button's handler, given by hand, waits in it as a table's would
         test::WindowAnswer editor(QStringLiteral("frmStringEdit"), [&](QWidget* w) {
@@ -156,7 +156,7 @@ private slots:
     {
         test::addTableRows(QStringLiteral("KVB_A8:Code=1;Rate=700|KVB_3A:No=1;NameFirstLine=A;Name=A"));
         test::addScaleInUse();
-        QPointer<frmOtherFile> form = open();
+        QPointer<otherfiles::frmOtherFile> form = open();
         QList<QStringList> requests;
         test::WindowAnswer answer(QStringLiteral("frmFTPDataTrans"),
                                   [&](QWidget* form) { requests << test::requestOf(form).files; });

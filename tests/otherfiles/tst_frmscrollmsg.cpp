@@ -66,7 +66,7 @@ private slots:
                     + test::storedRows(QStringLiteral("KVB_3F:Is_Selected")) + QLatin1Char(':')
                     + test::storedRows(QStringLiteral("KVB_40:Is_Selected"));
         });
-        frmScrollMSG form;
+        otherfiles::frmScrollMSG form;
         form.show();
         test::runSteps(&form, row.steps);
         QCOMPARE(test::shownAs(&form, row.shown), row.shown);

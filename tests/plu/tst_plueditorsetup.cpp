@@ -219,9 +219,9 @@ private slots:
         tab.chkUPoverride = tab.chknegativePLU = tab.chkPricePriority = true;
         tab.barcode.flagCode1.text = QStringLiteral("F");
         const PluEditorCaptions c = ApplyPLUEditorCaptions(tab, QDate(2026, 1, 31));
-        for (const TextCollectionSource& s : textCollectionSources())
+        for (const settings::TextCollectionSource& s : settings::textCollectionSources())
             if (s.collection == &gParRSData)
-                loadTextCollection(s, QStringLiteral("Standard"));
+                settings::loadTextCollection(s, QStringLiteral("Standard"));
 
         QStringList lists;
         for (const auto& [name, entries] : c.lists)

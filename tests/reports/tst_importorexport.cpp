@@ -22,6 +22,7 @@
 #include <QtTest>
 
 using namespace quorvane;
+using namespace quorvane::reports;
 
 namespace {
 

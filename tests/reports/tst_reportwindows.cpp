@@ -116,7 +116,7 @@ private slots:
             const QString key = r.key.isEmpty() ? QStringLiteral("?") : r.key;
             m_messages << key;
             if (key == QLatin1String("exportRptOK")) {
-                auto* w = ui::windows().tool<frmExportReportData>();
+                auto* w = ui::windows().tool<reports::frmExportReportData>();
                 // The window paints, its input held, while the export runs.
                 m_busyWhenDone = w && test::paintsWhole(w) && !w->isEnabled()
                     && w->findChild<QLabel*>(QStringLiteral("labWaiting"))->isVisible();
@@ -179,7 +179,7 @@ private slots:
         QVERIFY(test::writeFile(m_server.filePath(QStringLiteral("SAT0UALL.csv")),
                                 test::readFile(DataDir + QStringLiteral("SAT0UALL.csv"))));
         gDBConnection.exec(QStringLiteral("INSERT INTO SAT0 (Value_000) VALUES ('stale')"));
-        auto* w = ui::windows().openTool<frmExportReportData>(QStringLiteral("Export report"));
+        auto* w = ui::windows().openTool<reports::frmExportReportData>(QStringLiteral("Export report"));
         QCOMPARE(w->windowTitle(), QStringLiteral("Export report"));
         auto* listItem = w->findChild<QListWidget*>(QStringLiteral("listItem"));
         auto* selectItem = w->findChild<QListWidget*>(QStringLiteral("SelectItem"));
@@ -251,7 +251,7 @@ private slots:
     // Moving columns between the lists, saving the choice, and a change of report.
     void columnChoice()
     {
-        auto* w = ui::windows().openTool<frmExportReportData>(QStringLiteral("Export report"));
+        auto* w = ui::windows().openTool<reports::frmExportReportData>(QStringLiteral("Export report"));
         auto* listItem = w->findChild<QListWidget*>(QStringLiteral("listItem"));
         auto* selectItem = w->findChild<QListWidget*>(QStringLiteral("SelectItem"));
         const auto chosen = [&] {
@@ -310,7 +310,7 @@ private slots:
             QVERIFY(test::writeFile(m_server.filePath(QStringLiteral("DPT0UALL.csv")), file));
         gDBConnection.exec(QStringLiteral("INSERT INTO DPT0 (Value_00) VALUES ('stale')"));
         const test::FailingWrites failing(QStringLiteral("BEFORE INSERT ON DPT0 WHEN NEW.Value_00 = '3'"));
-        auto* w = ui::windows().openTool<frmExportReportData>(QStringLiteral("Export report"));
+        auto* w = ui::windows().openTool<reports::frmExportReportData>(QStringLiteral("Export report"));
         m_answer[QStringLiteral("exportreport")] = answer;
         TransferAnswer transfer;
         w->findChild<QPushButton*>(QStringLiteral("cmdUpload"))->click();
@@ -358,7 +358,7 @@ private slots:
                                 "STR0UALL.csv", "RTB0UALL.csv", "RTT0UALL.csv"};
         for (const QString& name : files)
             QVERIFY(test::writeFile(m_server.filePath(name), "report"));
-        auto* w = ui::windows().openTool<frmResetReportData>(QStringLiteral("Reset reports"));
+        auto* w = ui::windows().openTool<reports::frmResetReportData>(QStringLiteral("Reset reports"));
         QCOMPARE(w->windowTitle(), QStringLiteral("Reset reports"));
         for (const QString& name : clicks)
             w->findChild<QCheckBox*>(name)->click();

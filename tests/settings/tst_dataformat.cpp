@@ -14,6 +14,7 @@
 #include <QtTest>
 
 using namespace quorvane;
+using namespace quorvane::settings;
 
 namespace {
 

@@ -63,31 +63,31 @@ struct Lookup {
 struct Tables {
     QMap<QString, const ui::ControlTable*> controls{
         {QStringLiteral("frmFTPDataTrans::kControls"), &transfer::frmFTPDataTrans::kControls},
-        {QStringLiteral("frmLoading::kControls"), &frmLoading::kControls},
-        {QStringLiteral("frmEnd::kControls"), &frmEnd::kControls},
+        {QStringLiteral("frmLoading::kControls"), &app::frmLoading::kControls},
+        {QStringLiteral("frmEnd::kControls"), &app::frmEnd::kControls},
         {QStringLiteral("frmMain::kControls"), &mainwindow::frmMain::kControls},
         {QStringLiteral("frmMain::kPluEditor"), &mainwindow::frmMain::kPluEditor},
-        {QStringLiteral("frmPresetKey::kControls"), &frmPresetKey::kControls},
-        {QStringLiteral("frmScale::kControls"), &frmScale::kControls},
-        {QStringLiteral("frmAbout::kControls"), &frmAbout::kControls},
-        {QStringLiteral("frmTranslate::kControls"), &frmTranslate::kControls},
-        {QStringLiteral("frmExportReportData::kControls"), &frmExportReportData::kControls},
-        {QStringLiteral("frmExportReportData::kFileButtons"), &frmExportReportData::kFileButtons},
-        {QStringLiteral("frmResetReportData::kControls"), &frmResetReportData::kControls},
-        {QStringLiteral("frmImportOrExport::kControls"), &frmImportOrExport::kControls},
+        {QStringLiteral("frmPresetKey::kControls"), &presetkeys::frmPresetKey::kControls},
+        {QStringLiteral("frmScale::kControls"), &settings::frmScale::kControls},
+        {QStringLiteral("frmAbout::kControls"), &settings::frmAbout::kControls},
+        {QStringLiteral("frmTranslate::kControls"), &settings::frmTranslate::kControls},
+        {QStringLiteral("frmExportReportData::kControls"), &reports::frmExportReportData::kControls},
+        {QStringLiteral("frmExportReportData::kFileButtons"), &reports::frmExportReportData::kFileButtons},
+        {QStringLiteral("frmResetReportData::kControls"), &reports::frmResetReportData::kControls},
+        {QStringLiteral("frmImportOrExport::kControls"), &reports::frmImportOrExport::kControls},
         {QStringLiteral("frmProperties::kControls"), &mainwindow::frmProperties::kControls},
         {QStringLiteral("frmScProperties::kControls"), &mainwindow::frmScProperties::kControls},
         {QStringLiteral("frmSearch::kControls"), &mainwindow::frmSearch::kControls},
         {QStringLiteral("frmDownLoad::kControls"), &transfer::frmDownLoad::kControls},
-        {QStringLiteral("frmPutPreKey::kControls"), &frmPutPreKey::kControls},
-        {QStringLiteral("frmAutoPresetKey::kControls"), &frmAutoPresetKey::kControls},
-        {QStringLiteral("frmFlexiBarcode::kControls"), &frmFlexiBarcode::kControls},
+        {QStringLiteral("frmPutPreKey::kControls"), &presetkeys::frmPutPreKey::kControls},
+        {QStringLiteral("frmAutoPresetKey::kControls"), &presetkeys::frmAutoPresetKey::kControls},
+        {QStringLiteral("frmFlexiBarcode::kControls"), &presetkeys::frmFlexiBarcode::kControls},
         {QStringLiteral("frmStringEdit::kControls"), &frmStringEdit::kControls},
         {QStringLiteral("frmUpload::kControls"), &plu::frmUpload::kControls},
         {QStringLiteral("frmUpload::kRecordView"), &plu::frmUpload::kRecordView},
-        {QStringLiteral("frmScrollMSG::kControls"), &frmScrollMSG::kControls},
-        {QStringLiteral("frmOtherFile::kControls"), &frmOtherFile::kControls},
-        {QStringLiteral("frmOtherFile::kScheduleLabels"), &frmOtherFile::kScheduleLabels},
+        {QStringLiteral("frmScrollMSG::kControls"), &otherfiles::frmScrollMSG::kControls},
+        {QStringLiteral("frmOtherFile::kControls"), &otherfiles::frmOtherFile::kControls},
+        {QStringLiteral("frmOtherFile::kScheduleLabels"), &otherfiles::frmOtherFile::kScheduleLabels},
     };
     QMap<QString, const ui::MenuTable*> menus{
         {QStringLiteral("frmMain::kMenus"), &mainwindow::frmMain::kMenus},
@@ -133,12 +133,12 @@ private slots:
         // Collection variables in loading order, as the collection table names them.
         const QString table = QString::fromUtf8(readAll(SourceDir + QStringLiteral("/settings/TextCollections.cpp")));
         static const QRegularExpression entry(QStringLiteral("\\{&(g\\w+),\\s*\\w+,\\s*\"(\\w+)\"\\}"));
-        QHash<QString, TextCollectionSource> byName;
+        QHash<QString, settings::TextCollectionSource> byName;
         qsizetype index = 0;
         for (auto it = entry.globalMatch(table); it.hasNext(); ++index) {
             const auto m = it.next();
-            QVERIFY(index < textCollectionSources().size());
-            const TextCollectionSource& s = textCollectionSources()[index];
+            QVERIFY(index < settings::textCollectionSources().size());
+            const settings::TextCollectionSource& s = settings::textCollectionSources()[index];
             QCOMPARE(m.captured(2), QLatin1String(s.section));
             byName.insert(m.captured(1), s);
         }
@@ -178,7 +178,7 @@ private slots:
         QStringList missing;
         for (const Lookup& l : std::as_const(lookups)) {
             QVERIFY2(byName.contains(l.collection), qPrintable(l.where));
-            const TextCollectionSource& s = byName[l.collection];
+            const settings::TextCollectionSource& s = byName[l.collection];
             for (const QString& group : Groups) {
                 LangCollection c;
                 LoadSectionToCollection(programPath(QLatin1String(s.file)), group, QLatin1String(s.section), c);
@@ -285,17 +285,17 @@ private slots:
         QStringList said;
         for (const QString& line : std::as_const(row.said))
             said << folder.filePath(line);
-        QCOMPARE(textFileProblems(Groups), said);
-        for (const TextCollectionSource& source : textCollectionSources())
+        QCOMPARE(settings::textFileProblems(Groups), said);
+        for (const settings::TextCollectionSource& source : settings::textCollectionSources())
             if (source.collection == &gLangMsg)
-                loadTextCollection(source, QStringLiteral("Chinese"));
+                settings::loadTextCollection(source, QStringLiteral("Chinese"));
         if (*row.writeErr)
             QCOMPARE(gLangMsg.text(QStringLiteral("fileWriteErr")), QString::fromUtf8(row.writeErr));
         QVERIFY(gLangMsg.contains(QStringLiteral("langFileErr")));
         // The parameters of a group the file cannot give are the built-in ones: a new PLU inherits its bar format.
-        for (const TextCollectionSource& source : textCollectionSources())
+        for (const settings::TextCollectionSource& source : settings::textCollectionSources())
             if (source.collection == &gParEANDisp || source.collection == &gParEANEdit)
-                loadTextCollection(source, QStringLiteral("Other"));
+                settings::loadTextCollection(source, QStringLiteral("Other"));
         QCOMPARE(gParEANDisp.text(QStringLiteral("REF")), QStringLiteral("-- Inherited"));
         QCOMPARE(gParEANEdit.count(), 20);
     }

@@ -12,6 +12,7 @@
 #include <QtTest>
 
 using namespace quorvane;
+using namespace quorvane::settings;
 
 namespace {
 

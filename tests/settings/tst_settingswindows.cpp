@@ -223,7 +223,7 @@ private slots:
             }
             openAfterOK = dialog->isVisible();
         });
-        const int result = ui::showModal<::quorvane::frmScale>();
+        const int result = ui::showModal<::quorvane::settings::frmScale>();
         QCOMPARE(operatorAnswer->count(), 1);
         operatorAnswer.reset();
         QCOMPARE(test::readFile(settings), row.written);
@@ -250,7 +250,7 @@ private slots:
         QVERIFY(mainwindow::frmMain::isLoaded());
         // The record holds the new values where OK wrote them; Cancel and a failed write change nothing.
         SettingsRecord next;
-        QVERIFY(readSettingsFile(settings, &next));
+        QVERIFY(settings::readSettingsFile(settings, &next));
         const SettingsRecord& now = gSettings();
         const SettingsRecord& expected = row.written == row.held ? before : next;
         QCOMPARE(now.gPricePoint, expected.gPricePoint);
@@ -267,14 +267,14 @@ private slots:
         QVERIFY(next.gLanguageIndex >= 0 && next.gLanguageIndex <= 2);
         ui::menuEntry(ui::windows().mainWindow(), QLatin1String(languages[next.gLanguageIndex]))->trigger();
         SettingsRecord rewritten;
-        QVERIFY(readSettingsFile(settings, &rewritten));
+        QVERIFY(settings::readSettingsFile(settings, &rewritten));
         QCOMPARE(rewritten.gPriceUnit, next.gPriceUnit);
         QCOMPARE(rewritten.gCurrencySymbol, next.gCurrencySymbol);
         QString shownAgain;
         test::WindowAnswer reopened(QStringLiteral("frmScale"), [&](QWidget* dialog) {
             shownAgain = dialog->findChild<QComboBox*>(QStringLiteral("combPriceUnit"))->currentText();
         });
-        ui::showModal<::quorvane::frmScale>();
+        ui::showModal<::quorvane::settings::frmScale>();
         QCOMPARE(reopened.count(), 1);
         const QString saved = next.gPriceUnit == 0 ? QStringLiteral("RMB")
             : next.gPriceUnit == 1                 ? QStringLiteral("$")
@@ -307,7 +307,7 @@ private slots:
         ui::windows().setMainWindow(&main);
         main.show();
 
-        auto* w = ui::windows().openTool<::quorvane::frmTranslate>(QStringLiteral("Translate"));
+        auto* w = ui::windows().openTool<::quorvane::settings::frmTranslate>(QStringLiteral("Translate"));
         QVERIFY(QTest::qWaitForWindowActive(w));
         QVERIFY(!main.isVisible());
         QCOMPARE(w->windowTitle(), QStringLiteral("Translate"));
@@ -350,7 +350,7 @@ private slots:
                 QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdClose")), Qt::LeftButton);
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!ui::windows().tool<::quorvane::frmTranslate>());
+        QVERIFY(!ui::windows().tool<::quorvane::settings::frmTranslate>());
         QVERIFY(main.isVisible());
         // Line 3 pairs with line 13: only that body changes, split at its first "=".
         if (!row.diskFull)
@@ -364,11 +364,11 @@ private slots:
     {
         test::loadTexts();
         const QByteArray shipped = test::readFile(languagePath());
-        ui::windows().openTool<::quorvane::frmTranslate>(QStringLiteral("Translate"))->close();
+        ui::windows().openTool<::quorvane::settings::frmTranslate>(QStringLiteral("Translate"))->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(test::readFile(languagePath()), shipped);
 
-        auto* w = ui::windows().openTool<::quorvane::frmTranslate>(QStringLiteral("Translate"));
+        auto* w = ui::windows().openTool<::quorvane::settings::frmTranslate>(QStringLiteral("Translate"));
         QVERIFY(QTest::qWaitForWindowActive(w));
         auto* original = w->findChild<QListWidget*>(QStringLiteral("lstOriginal"));
         // A row in the middle whose original is long enough for the translation typed (twice its length fits).
@@ -422,7 +422,7 @@ private slots:
         QFETCH(FrmTranslateRefusesFileRow, row);
         test::loadTexts();
         QVERIFY(test::writeFile(languagePath(), row.bytes));
-        auto* w = ui::windows().openTool<::quorvane::frmTranslate>(QStringLiteral("Translate"));
+        auto* w = ui::windows().openTool<::quorvane::settings::frmTranslate>(QStringLiteral("Translate"));
         QCOMPARE(m_messages, QStringList{QStringLiteral("translateFileInvalid")});
         QCOMPARE(w->findChild<QListWidget*>(QStringLiteral("lstOriginal"))->count(), 0);
         w->close();
@@ -463,7 +463,8 @@ private slots:
             texts << ok->text() << dialog->windowTitle();
             ok->click();
         });
-        QCOMPARE(ui::showModal<::quorvane::frmAbout>(QStringLiteral("About Quorvane")), int(QDialog::Accepted));
+        QCOMPARE(ui::showModal<::quorvane::settings::frmAbout>(QStringLiteral("About Quorvane")),
+                 int(QDialog::Accepted));
         QCOMPARE(answer.count(), 1);
         QCOMPARE(texts.size(), 7);
         QCOMPARE(texts[0], QStringLiteral("Quorvane!"));

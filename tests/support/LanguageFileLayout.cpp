@@ -97,7 +97,7 @@ QString languageFileLayoutFault(const QByteArray& bytes, const QStringList& expe
 QStringList textSectionsOf(const QString& file)
 {
     QStringList names;
-    for (const TextCollectionSource& s : textCollectionSources())
+    for (const settings::TextCollectionSource& s : settings::textCollectionSources())
         if (QLatin1String(s.file) == file)
             names << QLatin1String(s.section);
     return names;

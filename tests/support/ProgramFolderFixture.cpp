@@ -89,8 +89,8 @@ void closeMainWindow()
 
 void loadTexts(const QString& group)
 {
-    for (const TextCollectionSource& s : textCollectionSources())
-        loadTextCollection(s, group);
+    for (const settings::TextCollectionSource& s : settings::textCollectionSources())
+        settings::loadTextCollection(s, group);
 }
 
 void emptyTables(std::initializer_list<const char*> tables)

@@ -7,7 +7,7 @@
 #include <QFrame>
 #include <QLabel>
 
-namespace quorvane {
+namespace quorvane::app {
 
 ui::ControlTable splashControls(const char* labelName)
 {
@@ -36,4 +36,4 @@ void buildSplashWindow(QWidget* window, const ui::ControlTable& table)
     ui::centreOnScreen(window);
 }
 
-} // namespace quorvane
+} // namespace quorvane::app

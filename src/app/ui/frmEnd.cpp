@@ -13,7 +13,7 @@
 #include <QDebug>
 #include <QLabel>
 
-namespace quorvane {
+namespace quorvane::app {
 
 const ui::ControlTable frmEnd::kControls = splashControls("labDisplay");
 
@@ -72,4 +72,4 @@ void frmEnd::Form_Load()
     app::exitProgram(result.saved ? 0 : 1);
 }
 
-} // namespace quorvane
+} // namespace quorvane::app

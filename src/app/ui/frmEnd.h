@@ -7,7 +7,7 @@
 
 class QLabel;
 
-namespace quorvane {
+namespace quorvane::app {
 
 // The closing window: its load handler is the shutdown, and the program ends inside it. The shutdown is a handler run
 // of this window, which is not deleted on its close: a close while the dumps are written (its close box, a close-all,
@@ -37,4 +37,4 @@ private:
     bool m_unattended = false;
 };
 
-} // namespace quorvane
+} // namespace quorvane::app

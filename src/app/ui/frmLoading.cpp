@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QMessageBox>
 
-namespace quorvane {
+namespace quorvane::app {
 
 namespace {
 ui::MsgIcon msgIcon(app::MessageIcon icon)
@@ -84,4 +84,4 @@ bool frmLoading::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-} // namespace quorvane
+} // namespace quorvane::app

@@ -7,7 +7,7 @@
 
 class QLabel;
 
-namespace quorvane {
+namespace quorvane::app {
 
 // The loading window: its load handler is the start-up sequence. From its making until the main window can take
 // one, it holds a quit: the start ends, or, once it has gone too far to be undone, the quit waits for the main
@@ -40,4 +40,4 @@ private:
     bool m_unanswered = false; // its box was closed by no button of its own
 };
 
-} // namespace quorvane
+} // namespace quorvane::app

@@ -23,14 +23,14 @@ struct ToolWindow {
 
 // The Tool menu's entries and their windows.
 const ToolWindow kToolWindows[] = {
-    {"menuLanguageTranslate", &openToolWindow<frmTranslate>},
-    {"menuEditFlexiBarcode", &openToolWindow<frmFlexiBarcode>},
-    {"menuEditPresetKey", &openToolWindow<frmPresetKey>},
-    {"menuImportOrExport", &openToolWindow<frmImportOrExport>},
-    {"menuExportReport", &openToolWindow<frmExportReportData>},
-    {"menuResetReport", &openToolWindow<frmResetReportData>},
-    {"menuScrollMSG", &openToolWindow<frmScrollMSG>},
-    {"menuEditOtherFiles", &openToolWindow<frmOtherFile>},
+    {"menuLanguageTranslate", &openToolWindow<settings::frmTranslate>},
+    {"menuEditFlexiBarcode", &openToolWindow<presetkeys::frmFlexiBarcode>},
+    {"menuEditPresetKey", &openToolWindow<presetkeys::frmPresetKey>},
+    {"menuImportOrExport", &openToolWindow<reports::frmImportOrExport>},
+    {"menuExportReport", &openToolWindow<reports::frmExportReportData>},
+    {"menuResetReport", &openToolWindow<reports::frmResetReportData>},
+    {"menuScrollMSG", &openToolWindow<otherfiles::frmScrollMSG>},
+    {"menuEditOtherFiles", &openToolWindow<otherfiles::frmOtherFile>},
 };
 
 // Test stand-ins, by entry; none after a reset of the program state.

@@ -50,13 +50,13 @@ void frmMain::menuDataFormat_Click()
 {
     if (plu::AskSavePLUChanges(this) == SaveAnswer::Cancelled)
         return;
-    ui::showModal<frmScale>();
+    ui::showModal<settings::frmScale>();
 }
 
 // The About window asks nothing about the edited PLU: it changes nothing.
 void frmMain::menuSoftwareVersion_Click()
 {
-    ui::showModal<frmAbout>(m_menu[QStringLiteral("menuSoftwareVersion")]->text());
+    ui::showModal<settings::frmAbout>(m_menu[QStringLiteral("menuSoftwareVersion")]->text());
 }
 
 void frmMain::menuExit_Click()
@@ -91,7 +91,7 @@ void frmMain::switchLanguage(qint16 index)
     settings.gLanguageIndex = index;
     // The next start takes the language from the file; a failure to write it is said, and this run switches all
     // the same.
-    ui::tryStep([&settings] { writeSettingsFile(programPath(QLatin1String(paths::SettingsFile)), settings); },
+    ui::tryStep([&settings] { settings::writeSettingsFile(programPath(QLatin1String(paths::SettingsFile)), settings); },
                 langMsg(QStringLiteral("fileWriteErr")), this);
     setEnabled(false);
     ChangeLanguage(index);
@@ -102,11 +102,11 @@ void frmMain::switchLanguage(qint16 index)
 void frmMain::ChangeLanguage(qint16 index)
 {
     SettingsRecord& settings = gSettings();
-    if (const QString name = languageNameFor(index); !name.isEmpty())
+    if (const QString name = settings::languageNameFor(index); !name.isEmpty())
         settings.gLanguageName = name;
     DoEvents();
-    const QList<TextCollectionSource>& sources = textCollectionSources();
-    const TextFiles files; // each file read once
+    const QList<settings::TextCollectionSource>& sources = settings::textCollectionSources();
+    const settings::TextFiles files; // each file read once
     for (qsizetype i = 0; i < sources.size(); ++i) {
         files.load(sources[i], settings.gLanguageName);
         if (i == 0)

@@ -113,7 +113,7 @@ void frmSearch::Form_Load()
             onLeave(box, [this, box] { rangeLostFocus(box); });
         }
     for (QLineEdit* box : {meditUPrice1, meditUPrice2}) {
-        limitEdit(box, EditLimit().decimal(decimalSign().at(0)));
+        limitEdit(box, EditLimit().decimal(settings::decimalSign().at(0)));
         onGotFocus(box, [this, box] { priceGotFocus(box); });
         onLeave(box, [this] { pricesLostFocus(); });
     }
@@ -127,8 +127,8 @@ void frmSearch::Form_Load()
     setText(txtMG_No2, QString::number(rec.MG_No2));
     setText(txtPLU_No1, QString::number(rec.PLU_No1));
     setText(txtPLU_No2, QString::number(rec.PLU_No2));
-    setText(meditUPrice1, FormatFixedDecimal(rec.PLU_UPrice1, decimals));
-    setText(meditUPrice2, FormatFixedDecimal(rec.PLU_UPrice2, decimals));
+    setText(meditUPrice1, settings::FormatFixedDecimal(rec.PLU_UPrice1, decimals));
+    setText(meditUPrice2, settings::FormatFixedDecimal(rec.PLU_UPrice2, decimals));
 }
 
 void frmSearch::refuse(QLineEdit* box)
@@ -162,7 +162,7 @@ void frmSearch::priceGotFocus(QLineEdit* box)
 {
     // Typed in minor units while focused.
     QString digits = box->text();
-    digits.remove(decimalSign());
+    digits.remove(settings::decimalSign());
     limitEdit(box, EditLimit().chars(6).digits().leadingZero(ChangeForm::Decimal));
     setText(box, digits);
     box->selectAll();
@@ -188,11 +188,11 @@ void frmSearch::pricesLostFocus()
     qint32 values[2] = {0, 0};
     int i = 0;
     for (QLineEdit* box : {meditUPrice1, meditUPrice2}) {
-        limitEdit(box, EditLimit().decimal(decimalSign().at(0)));
+        limitEdit(box, EditLimit().decimal(settings::decimalSign().at(0)));
         if (box->text().isEmpty())
             setText(box, QStringLiteral("0"));
-        if (ReadFixedDecimal(box->text(), &values[i]))
-            setText(box, FormatFixedDecimal(values[i], gSettings().gPricePoint));
+        if (settings::ReadFixedDecimal(box->text(), &values[i]))
+            setText(box, settings::FormatFixedDecimal(values[i], gSettings().gPricePoint));
         ++i;
     }
     if (values[0] > values[1])
@@ -215,7 +215,7 @@ void frmSearch::cmdOK_Click()
     qint32 prices[2] = {0, 0};
     QLineEdit* priceBoxes[2] = {meditUPrice1, meditUPrice2};
     for (int i = 0; i < 2; ++i)
-        if (!priceBoxes[i]->text().isEmpty() && !ReadFixedDecimal(priceBoxes[i]->text(), &prices[i])) {
+        if (!priceBoxes[i]->text().isEmpty() && !settings::ReadFixedDecimal(priceBoxes[i]->text(), &prices[i])) {
             refuse(priceBoxes[i]);
             return;
         }

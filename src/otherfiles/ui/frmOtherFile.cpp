@@ -26,9 +26,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace quorvane {
+namespace quorvane::otherfiles {
 
-using namespace otherfiles;
 using namespace ui;
 
 using W = frmOtherFile;
@@ -274,7 +273,7 @@ void frmOtherFile::Form_Load()
             }
             // A date order outside the six leaves the format as it is; the stored year is the year mod 100.
             if (dateType >= 0 && dateType <= 5)
-                picker->setDisplayFormat(dateFormatFor(dateType));
+                picker->setDisplayFormat(settings::dateFormatFor(dateType));
             picker->setDateRange(QDate(2000, 1, 1), QDate(2099, 12, 31));
             picker->setDate(otherFilesNow().date());
         }
@@ -507,4 +506,4 @@ void frmOtherFile::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-} // namespace quorvane
+} // namespace quorvane::otherfiles

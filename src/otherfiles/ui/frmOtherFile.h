@@ -18,7 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace quorvane {
+namespace quorvane::otherfiles {
 
 // The editor of the scales' other files on one page: texts, clerks, taxes, stock and payment keys, discount and
 // price schedules, one row per kind, each field saved when it is left; the ticked kinds are sent, and the
@@ -102,4 +102,4 @@ private:
     QLabel* lblNewPriceUnit = nullptr;
 };
 
-} // namespace quorvane
+} // namespace quorvane::otherfiles

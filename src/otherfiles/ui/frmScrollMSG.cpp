@@ -16,9 +16,8 @@
 #include <QGroupBox>
 #include <QTableWidget>
 
-namespace quorvane {
+namespace quorvane::otherfiles {
 
-using namespace otherfiles;
 using namespace ui;
 
 using W = frmScrollMSG;
@@ -217,4 +216,4 @@ void frmScrollMSG::cmdDownloadS_Click()
 
 void frmScrollMSG::cmdClose_Click() { close(); }
 
-} // namespace quorvane
+} // namespace quorvane::otherfiles

@@ -8,7 +8,7 @@ class QComboBox;
 class QGroupBox;
 class QTableWidget;
 
-namespace quorvane {
+namespace quorvane::otherfiles {
 
 // The editor of the nine scroll messages and the nine scroll sequences: messages edited in the grid's cells,
 // one sequence's three steps picked from lists; each saved by its Save button, or saved and sent to a scale.
@@ -47,4 +47,4 @@ private:
     ui::ControlArray<QComboBox> combSpeed;
 };
 
-} // namespace quorvane
+} // namespace quorvane::otherfiles

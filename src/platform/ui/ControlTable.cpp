@@ -51,37 +51,37 @@ const QRegularExpression& arrayElementName()
 QWidget* makeWidget(const Control& row, QWidget* parent)
 {
     switch (row.kind()) {
-    case Kind::TextBox:
-    case Kind::MaskedEdit: {
+    case ControlKind::TextBox:
+    case ControlKind::MaskedEdit: {
         auto* box = new QLineEdit(parent);
         dropControlCharacters(box);
         return box;
     }
-    case Kind::MultiLineText:
+    case ControlKind::MultiLineText:
         return new QPlainTextEdit(parent);
-    case Kind::ComboBox: {
+    case ControlKind::ComboBox: {
         auto* combo = new ComboBox(parent);
         combo->setEditable(row.isEditable());
         return combo;
     }
-    case Kind::ListBox:
+    case ControlKind::ListBox:
         return new ListBox(parent);
-    case Kind::CheckBox: // taller than a line: its caption wraps
+    case ControlKind::CheckBox: // taller than a line: its caption wraps
         return row.twips().height() > 450 ? new WrappingCheckBox(parent) : new CheckBox(parent);
-    case Kind::OptionButton:
+    case ControlKind::OptionButton:
         return new OptionButton(parent);
-    case Kind::CommandButton: {
+    case ControlKind::CommandButton: {
         auto* button = new QPushButton(parent);
         button->setAutoDefault(false); // Enter in a box does not press a button
         return button;
     }
-    case Kind::Label:
+    case ControlKind::Label:
         return new QLabel(parent);
-    case Kind::Frame:
+    case ControlKind::Frame:
         return new QGroupBox(parent);
-    case Kind::PlainFrame:
+    case ControlKind::PlainFrame:
         return new QFrame(parent);
-    case Kind::FlexGrid: {
+    case ControlKind::FlexGrid: {
         auto* grid = new FlexGridWidget(parent);
         grid->verticalHeader()->hide();
         grid->setTabKeyNavigation(false); // Tab goes on to the window's next control; the arrows move in the grid
@@ -89,9 +89,9 @@ QWidget* makeWidget(const Control& row, QWidget* parent)
         rowHeightsFollowFont(grid);
         return grid;
     }
-    case Kind::TabStrip:
+    case ControlKind::TabStrip:
         return new QTabWidget(parent);
-    case Kind::TabPage: {
+    case ControlKind::TabPage: {
         auto* tabs = qobject_cast<QTabWidget*>(parent);
         if (!tabs)
             qFatal("Tab page %s is not in a tab strip", qPrintable(row.objectName()));
@@ -99,25 +99,25 @@ QWidget* makeWidget(const Control& row, QWidget* parent)
         tabs->addTab(page, QString());
         return page;
     }
-    case Kind::TreeView: {
+    case ControlKind::TreeView: {
         auto* tree = new TreeView(parent);
         tree->setHeaderHidden(true);
         return tree;
     }
-    case Kind::DatePicker: {
+    case ControlKind::DatePicker: {
         auto* picker = new DatePicker(parent);
         picker->setCalendarPopup(true);
         typeBySection(picker);
         return picker;
     }
-    case Kind::TimePicker: {
+    case ControlKind::TimePicker: {
         auto* picker = new QTimeEdit(parent);
         typeBySection(picker);
         return picker;
     }
-    case Kind::PictureBox:
+    case ControlKind::PictureBox:
         return new PictureBox(parent);
-    case Kind::ProgressBar:
+    case ControlKind::ProgressBar:
         return new QProgressBar(parent);
     }
     return nullptr;
@@ -176,7 +176,7 @@ void sizeClientArea(QWidget* window, const ControlTable& table)
 
 } // namespace
 
-Control::Control(Kind kind, const char* objectName, QRect twips)
+Control::Control(ControlKind kind, const char* objectName, QRect twips)
     : m_kind(kind)
     , m_objectName(QLatin1String(objectName))
     , m_name(m_objectName)
@@ -286,7 +286,7 @@ QList<Control> takeRows(const QList<Control>& rows, const QStringList& names)
         left.removeAll(row.name());
     }
     for (const QString& name : std::as_const(left)) {
-        Control missing(Kind::Label, "", QRect());
+        Control missing(ControlKind::Label, "", QRect());
         missing.m_objectName = missing.m_name = name;
         missing.m_missing = true;
         taken << missing;
@@ -340,7 +340,7 @@ void createControls(QWidget* window, const ControlTable& table)
         }
         QWidget* widget = makeWidget(row, parent);
         widget->setObjectName(row.objectName());
-        if (row.kind() != Kind::TabPage) {
+        if (row.kind() != ControlKind::TabPage) {
             setGeometryTwips(widget, row.twips());
             widget->setProperty(DesignRectProperty, row.twips());
         }
@@ -391,7 +391,7 @@ void setCaptions(QWidget* window, const ControlTable& table, const TextOf& textO
             label->setText(text);
         else if (auto* group = qobject_cast<QGroupBox*>(widget))
             group->setTitle(text);
-        else if (row.kind() == Kind::TabPage)
+        else if (row.kind() == ControlKind::TabPage)
             for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget())
                 if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
                     tabs->setTabText(tabs->indexOf(widget), text);

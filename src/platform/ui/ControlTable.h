@@ -43,7 +43,7 @@ namespace quorvane::ui {
 // table is listed in tests/settings/tst_languagefiles.cpp, which checks its caption keys in all three languages.
 
 // The classic controls and the widget each becomes.
-enum class Kind {
+enum class ControlKind {
     TextBox,       // QLineEdit
     MaskedEdit,    // QLineEdit; its limits and filters come from limitEdit()
     MultiLineText, // QPlainTextEdit
@@ -147,7 +147,7 @@ QList<Control> uncaptioned(QList<Control> rows);
 // One row of a control table. Build it with the kind functions below and chain what applies.
 class Control {
 public:
-    Control(Kind kind, const char* objectName, QRect twips);
+    Control(ControlKind kind, const char* objectName, QRect twips);
 
     // Place in the window's tab order, counted from 1; a control without one keeps Qt's order.
     Control& tab(int position);
@@ -205,7 +205,7 @@ public:
         return *this;
     }
 
-    Kind kind() const { return m_kind; }
+    ControlKind kind() const { return m_kind; }
     QString objectName() const { return m_objectName; } // "meditMemDisc(2)"
     QString name() const { return m_name; }             // "meditMemDisc"
     int index() const { return m_index; }               // 2; -1 for a single control
@@ -244,7 +244,7 @@ private:
         return t;
     }
 
-    Kind m_kind;
+    ControlKind m_kind;
     QString m_objectName;
     QString m_name;
     int m_index = -1;
@@ -270,25 +270,25 @@ template<class P> QList<Control> panelRows(QList<Control> rows)
     return rows;
 }
 
-inline Control textBox(const char* name, QRect twips) { return {Kind::TextBox, name, twips}; }
-inline Control maskedEdit(const char* name, QRect twips) { return {Kind::MaskedEdit, name, twips}; }
-inline Control multiLineText(const char* name, QRect twips) { return {Kind::MultiLineText, name, twips}; }
-inline Control comboBox(const char* name, QRect twips) { return {Kind::ComboBox, name, twips}; }
-inline Control listBox(const char* name, QRect twips) { return {Kind::ListBox, name, twips}; }
-inline Control checkBox(const char* name, QRect twips) { return {Kind::CheckBox, name, twips}; }
-inline Control optionButton(const char* name, QRect twips) { return {Kind::OptionButton, name, twips}; }
-inline Control commandButton(const char* name, QRect twips) { return {Kind::CommandButton, name, twips}; }
-inline Control label(const char* name, QRect twips) { return {Kind::Label, name, twips}; }
-inline Control frame(const char* name, QRect twips) { return {Kind::Frame, name, twips}; }
-inline Control plainFrame(const char* name, QRect twips) { return {Kind::PlainFrame, name, twips}; }
-inline Control flexGrid(const char* name, QRect twips) { return {Kind::FlexGrid, name, twips}; }
-inline Control tabStrip(const char* name, QRect twips) { return {Kind::TabStrip, name, twips}; }
-inline Control tabPage(const char* name) { return {Kind::TabPage, name, QRect()}; }
-inline Control treeView(const char* name, QRect twips) { return {Kind::TreeView, name, twips}; }
-inline Control datePicker(const char* name, QRect twips) { return {Kind::DatePicker, name, twips}; }
-inline Control timePicker(const char* name, QRect twips) { return {Kind::TimePicker, name, twips}; }
-inline Control pictureBox(const char* name, QRect twips) { return {Kind::PictureBox, name, twips}; }
-inline Control progressBar(const char* name, QRect twips) { return {Kind::ProgressBar, name, twips}; }
+inline Control textBox(const char* name, QRect twips) { return {ControlKind::TextBox, name, twips}; }
+inline Control maskedEdit(const char* name, QRect twips) { return {ControlKind::MaskedEdit, name, twips}; }
+inline Control multiLineText(const char* name, QRect twips) { return {ControlKind::MultiLineText, name, twips}; }
+inline Control comboBox(const char* name, QRect twips) { return {ControlKind::ComboBox, name, twips}; }
+inline Control listBox(const char* name, QRect twips) { return {ControlKind::ListBox, name, twips}; }
+inline Control checkBox(const char* name, QRect twips) { return {ControlKind::CheckBox, name, twips}; }
+inline Control optionButton(const char* name, QRect twips) { return {ControlKind::OptionButton, name, twips}; }
+inline Control commandButton(const char* name, QRect twips) { return {ControlKind::CommandButton, name, twips}; }
+inline Control label(const char* name, QRect twips) { return {ControlKind::Label, name, twips}; }
+inline Control frame(const char* name, QRect twips) { return {ControlKind::Frame, name, twips}; }
+inline Control plainFrame(const char* name, QRect twips) { return {ControlKind::PlainFrame, name, twips}; }
+inline Control flexGrid(const char* name, QRect twips) { return {ControlKind::FlexGrid, name, twips}; }
+inline Control tabStrip(const char* name, QRect twips) { return {ControlKind::TabStrip, name, twips}; }
+inline Control tabPage(const char* name) { return {ControlKind::TabPage, name, QRect()}; }
+inline Control treeView(const char* name, QRect twips) { return {ControlKind::TreeView, name, twips}; }
+inline Control datePicker(const char* name, QRect twips) { return {ControlKind::DatePicker, name, twips}; }
+inline Control timePicker(const char* name, QRect twips) { return {ControlKind::TimePicker, name, twips}; }
+inline Control pictureBox(const char* name, QRect twips) { return {ControlKind::PictureBox, name, twips}; }
+inline Control progressBar(const char* name, QRect twips) { return {ControlKind::ProgressBar, name, twips}; }
 
 struct ControlTable {
     const char* section = nullptr; // the language section its caption keys belong to ("frm_Properties")

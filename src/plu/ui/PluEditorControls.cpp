@@ -45,7 +45,7 @@ void limitBox(QLineEdit* box, int limit)
     } else if (name == QLatin1String("meditDiscDayOfWeek")) {
         l.chars(limit).binary();
     } else if (isAmountBox(name)) {
-        l.chars(limit).decimal(decimalSign().at(0));
+        l.chars(limit).decimal(settings::decimalSign().at(0));
     } else {
         l.chars(limit).digits();
     }

@@ -159,7 +159,7 @@ ui::FlexRowFill pluGridRowFill(const QBrush& buttonFace)
             cells[3]->setText(item.toString());
         if (!q.column(at->name).isNull())
             cells[4]->setText(q.column(at->first).toString());
-        cells[5]->setText(FormatFixedDecimal(qint32(q.columnInt(at->price)), decimals));
+        cells[5]->setText(settings::FormatFixedDecimal(qint32(q.columnInt(at->price)), decimals));
         if (q.columnInt(at->selected) == 1)
             cells[MarkColumn]->setText(QStringLiteral("*"));
     };

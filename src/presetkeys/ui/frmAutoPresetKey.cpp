@@ -14,9 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace quorvane {
+namespace quorvane::presetkeys {
 
-using namespace presetkeys;
 using namespace ui;
 
 using W = frmAutoPresetKey;
@@ -128,4 +127,4 @@ void frmAutoPresetKey::cmdOK_Click()
 
 void frmAutoPresetKey::cmdCancel_Click() { reject(); }
 
-} // namespace quorvane
+} // namespace quorvane::presetkeys

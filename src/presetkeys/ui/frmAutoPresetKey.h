@@ -9,7 +9,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 
-namespace quorvane {
+namespace quorvane::presetkeys {
 
 // Fills page 1 of the sheet shown with the PLUs of the scale's store, of one main group or of a department's main
 // groups, in ascending PLU number; the layout's earlier keys go. Cancel changes nothing.
@@ -49,4 +49,4 @@ private:
     QPushButton* cmdCancel = nullptr;
 };
 
-} // namespace quorvane
+} // namespace quorvane::presetkeys

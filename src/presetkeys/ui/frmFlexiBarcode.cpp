@@ -17,9 +17,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace quorvane {
+namespace quorvane::presetkeys {
 
-using namespace presetkeys;
 using namespace ui;
 
 using W = frmFlexiBarcode;
@@ -156,4 +155,4 @@ void frmFlexiBarcode::cmdDownload_Click()
 
 void frmFlexiBarcode::cmdClose_Click() { close(); }
 
-} // namespace quorvane
+} // namespace quorvane::presetkeys

@@ -11,7 +11,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 
-namespace quorvane {
+namespace quorvane::presetkeys {
 
 // The editor of the nine flexible barcode formats: a format chosen by number, its values picked from lists, saved
 // after a length check, deleted, or every saved format sent to a scale as "FLB0UALL.csv". A tool window:
@@ -48,4 +48,4 @@ private:
     QPushButton* cmdDelete = nullptr;
 };
 
-} // namespace quorvane
+} // namespace quorvane::presetkeys

@@ -25,9 +25,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 
-namespace quorvane {
+namespace quorvane::presetkeys {
 
-using namespace presetkeys;
 using namespace ui;
 
 using W = frmPresetKey;
@@ -236,4 +235,4 @@ void frmPresetKey::cmdAuto_Click()
 
 void frmPresetKey::cmdClose_Click() { close(); }
 
-} // namespace quorvane
+} // namespace quorvane::presetkeys

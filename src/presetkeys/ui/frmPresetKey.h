@@ -15,7 +15,7 @@ namespace quorvane::ui {
 class PictureBox;
 }
 
-namespace quorvane {
+namespace quorvane::presetkeys {
 
 // The preset-key sheet of the scale selected in the main window: its layout drawn with the names of its
 // keys, to print, clear and send. A tool window: windows().openTool<frmPresetKey>(caption). When the
@@ -81,4 +81,4 @@ private:
     bool m_loaded = false;
 };
 
-} // namespace quorvane
+} // namespace quorvane::presetkeys

@@ -21,9 +21,8 @@
 #include <QTableWidget>
 #include <QTimer>
 
-namespace quorvane {
+namespace quorvane::presetkeys {
 
-using namespace presetkeys;
 using namespace ui;
 
 using W = frmPutPreKey;
@@ -314,4 +313,4 @@ void frmPutPreKey::cmdOK_Click()
 
 void frmPutPreKey::cmdCancel_Click() { reject(); }
 
-} // namespace quorvane
+} // namespace quorvane::presetkeys

@@ -12,7 +12,7 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
-namespace quorvane {
+namespace quorvane::presetkeys {
 
 // The editor of one key of the sheet shown (gCurKeyNo): its three pages, each a PLU, a function key, a clerk, a
 // payment key, a batch report or a preset tare, with the name the key shows. OK saves the three pages at once;
@@ -81,4 +81,4 @@ private:
     QPushButton* cmdCancel = nullptr;
 };
 
-} // namespace quorvane
+} // namespace quorvane::presetkeys

@@ -19,10 +19,9 @@
 #include <QListWidget>
 #include <QPushButton>
 
-namespace quorvane {
+namespace quorvane::reports {
 
 using namespace ui;
-using namespace reports;
 
 using W = frmExportReportData;
 
@@ -246,4 +245,4 @@ void frmExportReportData::cmdExport_Click()
 
 void frmExportReportData::cmdClose_Click() { close(); }
 
-} // namespace quorvane
+} // namespace quorvane::reports

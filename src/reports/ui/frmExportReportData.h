@@ -9,7 +9,7 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 
-namespace quorvane {
+namespace quorvane::reports {
 
 // The report window: fetches one report from a scale into its report table, lets the operator choose and
 // order its columns (and save or load that choice), and exports the table as a Tab- or comma-separated text
@@ -59,4 +59,4 @@ private:
     int m_reportIndex = 0; // the report type whose fields listItem shows
 };
 
-} // namespace quorvane
+} // namespace quorvane::reports

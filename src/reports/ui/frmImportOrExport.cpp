@@ -25,10 +25,9 @@
 #include <QListWidget>
 #include <QPushButton>
 
-namespace quorvane {
+namespace quorvane::reports {
 
 using namespace ui;
-using namespace reports;
 
 using W = frmImportOrExport;
 
@@ -348,4 +347,4 @@ void frmImportOrExport::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-} // namespace quorvane
+} // namespace quorvane::reports

@@ -10,7 +10,7 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 
-namespace quorvane {
+namespace quorvane::reports {
 
 // The PLU import and export window: the operator chooses the PLU fields that make up the columns of a Tab- or
 // comma-separated file (and saves or loads that choice), then exports every PLU into such a file or imports
@@ -63,4 +63,4 @@ private:
     QLabel* labWaiting = nullptr;
 };
 
-} // namespace quorvane
+} // namespace quorvane::reports

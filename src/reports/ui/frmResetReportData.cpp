@@ -13,7 +13,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 
-namespace quorvane {
+namespace quorvane::reports {
 
 using namespace ui;
 
@@ -78,4 +78,4 @@ void frmResetReportData::cmdReset_Click()
 
 void frmResetReportData::cmdClose_Click() { close(); }
 
-} // namespace quorvane
+} // namespace quorvane::reports

@@ -7,7 +7,7 @@
 class QCheckBox;
 class QPushButton;
 
-namespace quorvane {
+namespace quorvane::reports {
 
 // Resets reports on a scale: the ticked reports' files are deleted on one scale through the transfer window.
 // A tool window: ui::windows().openTool<frmResetReportData>(caption).
@@ -35,4 +35,4 @@ private:
     QPushButton* cmdClose = nullptr;
 };
 
-} // namespace quorvane
+} // namespace quorvane::reports

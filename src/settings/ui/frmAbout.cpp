@@ -8,7 +8,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
-namespace quorvane {
+namespace quorvane::settings {
 
 using namespace ui;
 
@@ -62,4 +62,4 @@ void frmAbout::Form_Load()
 
 void frmAbout::cmdOK_Click() { accept(); }
 
-} // namespace quorvane
+} // namespace quorvane::settings

@@ -7,7 +7,7 @@
 class QLabel;
 class QPushButton;
 
-namespace quorvane {
+namespace quorvane::settings {
 
 // The About window: title, function and description in the interface language, the version and the software
 // code, and the program's picture. Opened modally, titled by its caller: ui::showModal<frmAbout>(caption).
@@ -34,4 +34,4 @@ private:
     QPushButton* cmdOK = nullptr;
 };
 
-} // namespace quorvane
+} // namespace quorvane::settings

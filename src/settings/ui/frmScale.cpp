@@ -16,7 +16,7 @@
 #include <QPushButton>
 #include <QValidator>
 
-namespace quorvane {
+namespace quorvane::settings {
 
 using namespace ui;
 
@@ -160,4 +160,4 @@ void frmScale::cmdOK_Click()
 
 void frmScale::cmdCancel_Click() { reject(); }
 
-} // namespace quorvane
+} // namespace quorvane::settings

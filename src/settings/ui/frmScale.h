@@ -7,7 +7,7 @@
 class QComboBox;
 class QPushButton;
 
-namespace quorvane {
+namespace quorvane::settings {
 
 // The data-format dialog: decimals, decimal sign, date order, currency, country and store mode. Opened
 // modally (ui::showModal<frmScale>()). OK writes the settings file and offers to end the program, since the
@@ -39,4 +39,4 @@ private:
     QPushButton* cmdCancel = nullptr;
 };
 
-} // namespace quorvane
+} // namespace quorvane::settings

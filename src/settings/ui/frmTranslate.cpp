@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-namespace quorvane {
+namespace quorvane::settings {
 
 using namespace ui;
 
@@ -122,4 +122,4 @@ void frmTranslate::Form_Unload()
     tryStep([this] { m_file.save(); }, langMsg(QStringLiteral("fileWriteErr")), this);
 }
 
-} // namespace quorvane
+} // namespace quorvane::settings

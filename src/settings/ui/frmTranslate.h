@@ -9,7 +9,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-namespace quorvane {
+namespace quorvane::settings {
 
 // The translation editor of the "Other" block of the language file: the standard texts beside their
 // translations, one translation edited at a time, the file written whole when the window closes. A tool
@@ -42,4 +42,4 @@ private:
     int m_currentRow = 0;
 };
 
-} // namespace quorvane
+} // namespace quorvane::settings

@@ -80,8 +80,8 @@ void SetEditModeButtons(QWidget* window)
 {
     const QTableWidget* grid = pluPanel(window).MSHFlexGridPLU;
     QList<ButtonState> states;
-    if (!ui::tryStep([&] { states = quorvane::SetEditModeButtons(grid->currentRow() + 1, ui::flexRows(grid)); },
-                     dbReadErr(), window))
+    if (!ui::tryStep([&] { states = SetEditModeButtons(grid->currentRow() + 1, ui::flexRows(grid)); }, dbReadErr(),
+                     window))
         return;
     for (const ButtonState& b : std::as_const(states))
         enableCommand(window, b.objectName, b.enabled);

@@ -243,7 +243,7 @@ void showMemberPercent(QWidget* window, bool percent)
 void ApplyPLUEditorCaptions(QWidget* window)
 {
     PluEditorValues tab = editorValues(window);
-    const PluEditorCaptions captions = quorvane::ApplyPLUEditorCaptions(tab, QDate::currentDate());
+    const PluEditorCaptions captions = ApplyPLUEditorCaptions(tab, QDate::currentDate());
     showEditorCaptions(window, captions, tab);
     showEditorValues(window, tab);
 }

@@ -46,7 +46,7 @@ void showListed(QWidget* window, int position, bool clearFirst)
     PluEditorValues tab = editorValues(window);
     if (clearFirst)
         ClearPLUTab(tab);
-    if (!ui::tryStep([&] { quorvane::ShowPLUInTab(position, tab); }, dbReadErr(), window))
+    if (!ui::tryStep([&] { ShowPLUInTab(position, tab); }, dbReadErr(), window))
         return;
     QTabWidget* tabs = pluPanel(window).SSTabPLU;
     tabs->setUpdatesEnabled(false);
@@ -245,8 +245,8 @@ void SetPLUSelection(QWidget* window, int startRow, int count, MarkMode mode)
     std::optional<int> value;
     ui::tryStep(
         [&] {
-            value = quorvane::SetPLUSelection(startRow, count, mode,
-                                              ui::flexText(grid, current, MarkColumn) == QLatin1String("*"), showRow);
+            value = SetPLUSelection(startRow, count, mode,
+                                    ui::flexText(grid, current, MarkColumn) == QLatin1String("*"), showRow);
         },
         dbWriteErr(), window);
     if (value) {

@@ -66,8 +66,7 @@ SaveAnswer AskSavePLUChanges(QWidget* window)
 {
     SaveAnswer result = SaveAnswer::Cancelled;
     WindowHost host(window);
-    if (!ui::tryStep([&] { result = quorvane::AskSavePLUChanges(host); }, langMsg(QStringLiteral("dbWriteErr")),
-                     window))
+    if (!ui::tryStep([&] { result = AskSavePLUChanges(host); }, langMsg(QStringLiteral("dbWriteErr")), window))
         return SaveAnswer::Cancelled; // nothing was saved: the edit stays, and the caller stops
     return result;
 }

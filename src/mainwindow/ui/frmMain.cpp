@@ -381,7 +381,7 @@ void frmMain::Form_Activate()
 
 void frmMain::cmdStore_Click()
 {
-    if (plu::AskSavePLUChanges(this) == plu::SaveAnswer::Cancelled)
+    if (plu::askSavePluChangesOnWindow(this) == plu::SaveAnswer::Cancelled)
         return;
     StoreTreeState& tree = gStoreTree();
     gPluEditor().gHideSelectedCol = 0;
@@ -627,7 +627,7 @@ void frmMain::closeEvent(QCloseEvent* event)
             // The save question is a handler of the close: a quit or another close that comes while it is up waits
             // for the answer.
             const ui::HandlerRun run(this);
-            if (plu::AskSavePLUChanges(this) == plu::SaveAnswer::Cancelled) {
+            if (plu::askSavePluChangesOnWindow(this) == plu::SaveAnswer::Cancelled) {
                 event->ignore();
                 return;
             }

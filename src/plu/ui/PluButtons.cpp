@@ -69,7 +69,7 @@ void step(QWidget* window, int direction)
 
 void markAll(QWidget* window, MarkMode mode)
 {
-    if (AskSavePLUChanges(window) == SaveAnswer::Cancelled)
+    if (askSavePluChangesOnWindow(window) == SaveAnswer::Cancelled)
         return;
     SetPLUSelection(window, 1, ui::flexRows(pluPanel(window).MSHFlexGridPLU) - 1, mode);
 }

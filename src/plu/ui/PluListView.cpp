@@ -75,7 +75,7 @@ void chooseGridRow(QWidget* window, int row, bool click, int mouseColumn)
     PluEditorState& s = gPluEditor();
     if (!listHasRows())
         return;
-    if (AskSavePLUChanges(window) == SaveAnswer::Cancelled) {
+    if (askSavePluChangesOnWindow(window) == SaveAnswer::Cancelled) {
         selectGridRow(window, s.gCurPLURow);
         return;
     }

@@ -62,7 +62,7 @@ void WindowHost::setEditModeButtons() { SetEditModeButtons(m_window); }
 
 void WindowHost::refreshPLUList() { RefreshPLUList(m_window); }
 
-SaveAnswer AskSavePLUChanges(QWidget* window)
+SaveAnswer askSavePluChangesOnWindow(QWidget* window)
 {
     SaveAnswer result = SaveAnswer::Cancelled;
     WindowHost host(window);

@@ -318,7 +318,7 @@ bool frmMain::InitMainFormCaptions()
     gStoreTree().gTreeViewMode = 1;
     m_images = &ImageListStore;
     const bool loaded = fillTree(LoadStoreView);
-    plu::ApplyPLUEditorCaptions(this);
+    plu::applyPluEditorCaptionsOnWindow(this);
     m_menu[QStringLiteral("menuSection")]->setEnabled(true);
     for (const char* name :
          {"menuMachine", "menuDept", "menuMg", "menuDelete", "menuDownload", "menuUpload", "menuDeletePlu"})
@@ -430,7 +430,7 @@ void frmMain::cmdData_Click()
     cmdData->setEnabled(false);
     panel.MSHFlexGridPLU->show();
     panel.SSTabPLU->show();
-    plu::SetEditModeButtons(this);
+    plu::setEditModeButtonsOnWindow(this);
     picMain->hide();
     treeStoreAndData_NodeClick();
     m_menu[QStringLiteral("menuImportOrExport")]->setEnabled(true);

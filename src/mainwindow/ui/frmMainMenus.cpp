@@ -113,11 +113,11 @@ void frmMain::ChangeLanguage(qint16 index)
             DoEvents();
     }
     setMainCaptions();
-    plu::ApplyPLUEditorCaptions(this);
+    plu::applyPluEditorCaptionsOnWindow(this);
     // The grid's row less its header row; with no current row there is nothing shown to show again.
     const plu::PluPanel& panel = plu::pluPanel(this);
     if (gRsPLU.isOpen() && gRsPLU.recordCount() > 0 && panel.MSHFlexGridPLU->currentRow() >= 0)
-        plu::ShowPLUInTab(this, panel.MSHFlexGridPLU->currentRow());
+        plu::showPluInTabOnWindow(this, panel.MSHFlexGridPLU->currentRow());
     if (gStoreTree().gTreeViewMode == 1)
         panel.SSTabPLU->hide();
     // The group is read here as at the start: a file that lacks it is said here too.

@@ -240,7 +240,7 @@ void showMemberPercent(QWidget* window, bool percent)
         label->setVisible(percent);
 }
 
-void ApplyPLUEditorCaptions(QWidget* window)
+void applyPluEditorCaptionsOnWindow(QWidget* window)
 {
     PluEditorValues tab = editorValues(window);
     const PluEditorCaptions captions = ApplyPLUEditorCaptions(tab, QDate::currentDate());

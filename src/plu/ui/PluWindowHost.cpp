@@ -58,7 +58,7 @@ void WindowHost::refusePLUNumber(qint32 number, bool gridBack)
         selectGridRow(m_window, gPluEditor().gCurPLURow);
 }
 
-void WindowHost::setEditModeButtons() { SetEditModeButtons(m_window); }
+void WindowHost::setEditModeButtons() { setEditModeButtonsOnWindow(m_window); }
 
 void WindowHost::refreshPLUList() { RefreshPLUList(m_window); }
 

@@ -20,6 +20,7 @@
 #include <cstdlib>
 
 using namespace quorvane;
+using namespace quorvane::plu;
 
 int main(int argc, char** argv)
 {

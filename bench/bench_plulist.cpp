@@ -31,6 +31,7 @@
 #include <optional>
 
 using namespace quorvane;
+using namespace quorvane::plu;
 
 namespace {
 

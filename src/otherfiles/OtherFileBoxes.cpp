@@ -4,6 +4,8 @@
 
 namespace quorvane::otherfiles {
 
+using namespace plu;
+
 namespace {
 
 // A whole number of smallest units as an amount box shows it.

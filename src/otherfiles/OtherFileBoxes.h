@@ -10,13 +10,13 @@ namespace quorvane::otherfiles {
 
 // The boxes of the other-files window as they are typed, entered and left. Their typing rules are the PLU editor's
 // (plu/PluFieldRules.h): after each change a box drops the leading zeros its row's ChangeForm names.
-ChangedBox numberTyped(const QString& text);
-ChangedBox typedText(const FieldBinding& binding, const QString& text);
+plu::ChangedBox numberTyped(const QString& text);
+plu::ChangedBox typedText(const FieldBinding& binding, const QString& text);
 
 // Entering an amount box (limits, amounts, new unit price, tax rate), as the PLU editor's boxes are entered: the
 // decimal signs are removed and, for a discount amount of D3 or D5, the text is cut to its last four characters;
 // the box then takes the length it gives (the row's focusLimit).
-FocusedBox enteredAmount(const FieldBinding& binding, const QString& text, int discType);
+plu::FocusedBox enteredAmount(const FieldBinding& binding, const QString& text, int discType);
 
 // Leaving a box: what it shows after the leave rule, before its kind is saved. `values` holds what the
 // window shows, by objectName; the box left and the boxes its rule changes are rewritten in it.

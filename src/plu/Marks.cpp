@@ -6,7 +6,7 @@
 #include <QHash>
 #include <QSet>
 
-namespace quorvane {
+namespace quorvane::plu {
 
 MarkList::MarkList(QString table, QVector<qint64> rowids, QString column)
     : m_table(std::move(table))
@@ -90,4 +90,4 @@ QList<int> MarkList::markedRows() const
     return rows;
 }
 
-} // namespace quorvane
+} // namespace quorvane::plu

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace quorvane {
+namespace quorvane::plu {
 
 // How a list's rows are marked.
 enum class MarkMode {
@@ -52,4 +52,4 @@ private:
     QVector<qint64> m_rowids;
 };
 
-} // namespace quorvane
+} // namespace quorvane::plu

@@ -6,7 +6,7 @@
 
 #include <QHash>
 
-namespace quorvane {
+namespace quorvane::plu {
 
 namespace {
 
@@ -84,4 +84,4 @@ QList<ButtonState> SetEditModeButtons(int gridRow, int gridRows)
     return editModeButtons(in);
 }
 
-} // namespace quorvane
+} // namespace quorvane::plu

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-namespace quorvane {
+namespace quorvane::plu {
 
 // The enabled state of the PLU buttons and menu entries, by objectName, each named once; a control the
 // rules leave as it is does not appear.
@@ -23,4 +23,4 @@ QList<ButtonState> editModeButtons(const EditModeInputs& in);
 // The same for the editor's state and gRsPLU, with the grid's current row and row count.
 QList<ButtonState> SetEditModeButtons(int gridRow, int gridRows);
 
-} // namespace quorvane
+} // namespace quorvane::plu

@@ -12,7 +12,7 @@
 #include "state/SharedData.h"
 #include "state/StoreTreeState.h"
 
-namespace quorvane {
+namespace quorvane::plu {
 
 namespace {
 
@@ -164,4 +164,4 @@ bool RefreshPLUCommand(PluEditorHost& host)
     return true;
 }
 
-} // namespace quorvane
+} // namespace quorvane::plu

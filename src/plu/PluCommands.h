@@ -10,7 +10,7 @@
 
 #include <optional>
 
-namespace quorvane {
+namespace quorvane::plu {
 
 class PluEditorHost;
 
@@ -77,4 +77,4 @@ std::optional<SteppedPLU> StepPLUCommand(PluEditorHost& host, int direction);
 // cmdReflesh: the save question, then the list of the tree selection loaded again (its marks drop).
 bool RefreshPLUCommand(PluEditorHost& host);
 
-} // namespace quorvane
+} // namespace quorvane::plu

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-namespace quorvane {
+namespace quorvane::plu {
 
 // A box whose text cannot be taken back into its field; nothing has been written. Its message is inputErr's text.
 class PluInputError : public Error {
@@ -45,4 +45,4 @@ public:
     void showInputError(const PluInputError& e) { showError(QStringLiteral("inputErr"), e.fullText()); }
 };
 
-} // namespace quorvane
+} // namespace quorvane::plu

@@ -8,7 +8,7 @@
 #include "state/SharedData.h"
 #include "state/StoreTreeState.h"
 
-namespace quorvane {
+namespace quorvane::plu {
 
 namespace {
 
@@ -203,4 +203,4 @@ PluEditorCaptions ApplyPLUEditorCaptions(PluEditorValues& tab, const QDate& toda
     return out;
 }
 
-} // namespace quorvane
+} // namespace quorvane::plu

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace quorvane {
+namespace quorvane::plu {
 
 // The editor's set-up: its captions, lists and limits, the cleared editor, the unit texts, the main-group and
 // bar-format lists and the number and date formats.
@@ -64,4 +64,4 @@ struct PluEditorCaptions {
 // codes "0", the check boxes clear but chkWeighed, both dates `today`, the date format by gDateType.
 PluEditorCaptions ApplyPLUEditorCaptions(PluEditorValues& tab, const QDate& today);
 
-} // namespace quorvane
+} // namespace quorvane::plu

@@ -2,7 +2,7 @@
 
 #include <type_traits>
 
-namespace quorvane {
+namespace quorvane::plu {
 
 QVariant shownIn(const PluEditorValues& tab, const PluField& row)
 {
@@ -26,4 +26,4 @@ void setShown(PluEditorValues& tab, const PluField& row, const QVariant& shown)
     });
 }
 
-} // namespace quorvane
+} // namespace quorvane::plu

@@ -12,7 +12,7 @@
 #include <array>
 #include <optional>
 
-namespace quorvane {
+namespace quorvane::plu {
 
 // The unit texts of a weighed PLU or of one sold by count.
 struct UnitLabels {
@@ -87,4 +87,4 @@ struct PluEditorValues {
 QVariant shownIn(const PluEditorValues& tab, const PluField& row);
 void setShown(PluEditorValues& tab, const PluField& row, const QVariant& value);
 
-} // namespace quorvane
+} // namespace quorvane::plu

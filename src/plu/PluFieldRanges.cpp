@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace quorvane {
+namespace quorvane::plu {
 
 namespace {
 
@@ -157,4 +157,4 @@ QString pluRangeRefusal(const PluFieldRange& range, qint64 value)
     return QStringLiteral("outside %1").arg(accepted);
 }
 
-} // namespace quorvane
+} // namespace quorvane::plu

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-namespace quorvane {
+namespace quorvane::plu {
 
 // What a PLU field accepts: the values its editor box or list can hold, and nothing else. Its kind says how the
 // import reads a column and the export writes it (settings/FieldKinds.h): Text a text block's first line,
@@ -35,4 +35,4 @@ const PluFieldRange* pluFieldRange(QStringView fieldName);
 // Empty when the whole number lies in the field's range; otherwise why not, for the operator.
 QString pluRangeRefusal(const PluFieldRange& range, qint64 value);
 
-} // namespace quorvane
+} // namespace quorvane::plu

@@ -12,7 +12,7 @@
 
 #include <limits>
 
-namespace quorvane {
+namespace quorvane::plu {
 
 namespace {
 
@@ -318,4 +318,4 @@ bool WeighedClick(PluEditorValues& tab)
 
 QString referenceLabel(const QString& entryText, int entry) { return entry == 0 ? entryText : entryText.mid(2); }
 
-} // namespace quorvane
+} // namespace quorvane::plu

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-namespace quorvane {
+namespace quorvane::plu {
 
 class PluEditorHost;
 
@@ -100,4 +100,4 @@ bool WeighedClick(PluEditorValues& tab);
 // lblReference for the chosen bar-format entry: entry 0 ("REF") whole, every other from its third character.
 QString referenceLabel(const QString& entryText, int entry);
 
-} // namespace quorvane
+} // namespace quorvane::plu

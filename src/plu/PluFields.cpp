@@ -2,7 +2,7 @@
 
 #include "plu/PluEditorValues.h"
 
-namespace quorvane {
+namespace quorvane::plu {
 
 namespace f = records::plu;
 
@@ -127,4 +127,4 @@ const PluField* pluField(f::Field field)
     return nullptr;
 }
 
-} // namespace quorvane
+} // namespace quorvane::plu

@@ -12,7 +12,7 @@
 #include <optional>
 #include <variant>
 
-namespace quorvane {
+namespace quorvane::plu {
 
 // The cross-check a box runs when it is left, before its comparison.
 enum class LeaveCheck { None, PluNumber, DiscountValues1, DiscountValues2, DiscountLimits1, DiscountLimits2 };
@@ -97,4 +97,4 @@ const PluField* pluField(const QString& control);
 // The first row of a field; nullptr for a field no control shows.
 const PluField* pluField(records::plu::Field field);
 
-} // namespace quorvane
+} // namespace quorvane::plu

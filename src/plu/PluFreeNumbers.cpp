@@ -4,7 +4,7 @@
 #include "state/SharedData.h"
 #include "state/StoreTreeState.h"
 
-namespace quorvane {
+namespace quorvane::plu {
 
 QString lowestFreePLUNumberQuery()
 {
@@ -37,4 +37,4 @@ FreeNumberProposal ProposeFreePLUNumber()
     return p;
 }
 
-} // namespace quorvane
+} // namespace quorvane::plu

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace quorvane {
+namespace quorvane::plu {
 
 // The lowest number from 1 to 999996 that no KVB_25 row of the store uses, from one query; none when all
 // are taken. Numbers outside that range do not count.
@@ -21,4 +21,4 @@ struct FreeNumberProposal {
 };
 FreeNumberProposal ProposeFreePLUNumber();
 
-} // namespace quorvane
+} // namespace quorvane::plu

@@ -10,7 +10,7 @@
 #include <QSet>
 #include <QVector>
 
-namespace quorvane {
+namespace quorvane::plu {
 
 namespace {
 
@@ -120,4 +120,4 @@ bool DeletePLU(PluEditorHost& host)
     return true;
 }
 
-} // namespace quorvane
+} // namespace quorvane::plu

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-namespace quorvane {
+namespace quorvane::plu {
 
 class PluEditorHost;
 
@@ -50,4 +50,4 @@ bool CountSelectedPLU();
 // loads the list again. False when nothing was deleted.
 bool DeletePLU(PluEditorHost& host);
 
-} // namespace quorvane
+} // namespace quorvane::plu

@@ -12,7 +12,7 @@
 #include <limits>
 #include <string_view>
 
-namespace quorvane {
+namespace quorvane::plu {
 
 namespace f = records::plu;
 
@@ -209,4 +209,4 @@ void TakePLUFromTab(const PluEditorValues& tab)
     s.gNewPLU = 0;
 }
 
-} // namespace quorvane
+} // namespace quorvane::plu

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-namespace quorvane {
+namespace quorvane::plu {
 
 // A PLU row bound to the editor's boxes, both ways, through the PLU field table (plu/PluFields.h).
 
@@ -47,4 +47,4 @@ void TakePLUFromTab(const PluEditorValues& tab, records::PluRow& row);
 // new PLU (gNewPLU 1, or no current row); gNewPLU := 0. Does not save. PluInputError sets nothing.
 void TakePLUFromTab(const PluEditorValues& tab);
 
-} // namespace quorvane
+} // namespace quorvane::plu

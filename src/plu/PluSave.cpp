@@ -9,7 +9,7 @@
 #include "state/SharedData.h"
 #include "state/StoreTreeState.h"
 
-namespace quorvane {
+namespace quorvane::plu {
 
 namespace {
 
@@ -133,4 +133,4 @@ SaveAnswer AskSavePLUChanges(PluEditorHost& host)
     return SaveAnswer::Cancelled;
 }
 
-} // namespace quorvane
+} // namespace quorvane::plu

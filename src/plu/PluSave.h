@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace quorvane {
+namespace quorvane::plu {
 
 class PluEditorHost;
 
@@ -37,4 +37,4 @@ bool SavePLU(PluEditorHost& host);
 // action on Cancelled.
 SaveAnswer AskSavePLUChanges(PluEditorHost& host);
 
-} // namespace quorvane
+} // namespace quorvane::plu

@@ -11,7 +11,7 @@
 #include "state/PluEditorState.h"
 #include "state/SharedData.h"
 
-namespace quorvane {
+namespace quorvane::plu {
 
 namespace {
 
@@ -144,4 +144,4 @@ bool FetchPLUs(PluEditorHost& host, const PluTransferSeams& seams)
     return received;
 }
 
-} // namespace quorvane
+} // namespace quorvane::plu

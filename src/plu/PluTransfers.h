@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-namespace quorvane {
+namespace quorvane::plu {
 
 class PluEditorHost;
 
@@ -50,4 +50,4 @@ bool DeletePLUsOnScale(PluEditorHost& host, const PluTransferSeams& seams);
 // happened. Returns whether rows came (false also when the question was cancelled).
 bool FetchPLUs(PluEditorHost& host, const PluTransferSeams& seams);
 
-} // namespace quorvane
+} // namespace quorvane::plu

@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <array>
 
-namespace quorvane {
+namespace quorvane::plu {
 
 namespace {
 
@@ -274,4 +274,4 @@ ReceivedCopyResult CopyReceivedPLUs(const QVector<qint64>& listed, const Receive
     return result;
 }
 
-} // namespace quorvane
+} // namespace quorvane::plu

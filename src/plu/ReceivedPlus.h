@@ -9,7 +9,7 @@
 
 #include <functional>
 
-namespace quorvane {
+namespace quorvane::plu {
 
 // The PLUs fetched from a scale (RC_25, fields as KVB_25 in the same order), reviewed and copied into a store.
 
@@ -76,4 +76,4 @@ struct ReceivedCopyResult {
 ReceivedCopyResult CopyReceivedPLUs(const QVector<qint64>& listed, const ReceivedCopyTarget& target,
                                     const std::function<void(int)>& progress = {});
 
-} // namespace quorvane
+} // namespace quorvane::plu

@@ -6,7 +6,7 @@
 
 #include <QDate>
 
-namespace quorvane {
+namespace quorvane::plu {
 
 namespace f = records::plu;
 
@@ -114,4 +114,4 @@ ReceivedRecordView receivedRecordView(const records::PluRow& row)
     return view;
 }
 
-} // namespace quorvane
+} // namespace quorvane::plu

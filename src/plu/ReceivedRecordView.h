@@ -11,7 +11,7 @@
 
 #include <optional>
 
-namespace quorvane {
+namespace quorvane::plu {
 
 // The read-only view of one received PLU (RC_25) in the review window: the PLU editor's controls, shown as the
 // editor shows them unless the PLU field table's view column says otherwise (PluFields.h: ViewForm). A list
@@ -35,4 +35,4 @@ struct ReceivedRecordView {
 };
 ReceivedRecordView receivedRecordView(const records::PluRow& row);
 
-} // namespace quorvane
+} // namespace quorvane::plu

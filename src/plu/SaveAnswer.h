@@ -1,6 +1,6 @@
 #pragma once
 
-namespace quorvane {
+namespace quorvane::plu {
 
 // What the save question of an edited PLU ended in.
 enum class SaveAnswer {
@@ -10,4 +10,4 @@ enum class SaveAnswer {
     Cancelled = 3, // cancelled, or the save was stopped
 };
 
-} // namespace quorvane
+} // namespace quorvane::plu

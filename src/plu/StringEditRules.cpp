@@ -7,7 +7,7 @@
 
 #include <array>
 
-namespace quorvane {
+namespace quorvane::plu {
 
 namespace {
 
@@ -249,4 +249,4 @@ void StringEditor::lineRemoved(int i)
     m_appendEnabled = m_insertEnabled = true;
 }
 
-} // namespace quorvane
+} // namespace quorvane::plu

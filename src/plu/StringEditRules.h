@@ -10,7 +10,7 @@
 
 #include <functional>
 
-namespace quorvane {
+namespace quorvane::plu {
 
 // The texts the multi-line text editor edits, by gStringEditMode.
 enum StringEditMode : int {
@@ -124,4 +124,4 @@ private:
     bool m_deleteEnabled = true;
 };
 
-} // namespace quorvane
+} // namespace quorvane::plu

@@ -36,7 +36,7 @@ bool readDecimal(QStringView line, double* value)
 
 QStringList fontSizeEntries(qint16 country)
 {
-    QStringList entries = stringEditFonts(country);
+    QStringList entries = plu::stringEditFonts(country);
     for (QString& entry : entries)
         entry = entry.mid(1) + entry.at(0);
     return entries;

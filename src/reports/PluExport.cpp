@@ -23,7 +23,7 @@ ColumnKind exportKind(const db::FieldInfo& field)
 {
     if (field.kind == db::FieldKind::Binary)
         return ColumnKind::FirstLine;
-    if (const PluFieldRange* range = pluFieldRange(field.name); range && range->kind == fields::Kind::Amount)
+    if (const plu::PluFieldRange* range = plu::pluFieldRange(field.name); range && range->kind == fields::Kind::Amount)
         return range->decimals == fields::PriceDecimals ? ColumnKind::Money : ColumnKind::Weight;
     return field.kind == db::FieldKind::Text ? ColumnKind::Text : ColumnKind::Number;
 }

@@ -31,7 +31,7 @@ using Converted = ImportValue;
 
 Converted refuse(const QString& reason) { return {Converted::Refuse, QVariant(), reason}; }
 
-Converted convert(const PluFieldRange& range, QStringView column, const ValueFormat& format)
+Converted convert(const plu::PluFieldRange& range, QStringView column, const ValueFormat& format)
 {
     switch (range.kind) {
     case fields::Kind::Text: {
@@ -74,10 +74,10 @@ Converted convert(const PluFieldRange& range, QStringView column, const ValueFor
     }
     if (range.byte) {
         if (v < 0)
-            return refuse(pluRangeRefusal(range, v));
+            return refuse(plu::pluRangeRefusal(range, v));
         v %= 256;
     }
-    const QString why = pluRangeRefusal(range, v);
+    const QString why = plu::pluRangeRefusal(range, v);
     if (!why.isEmpty())
         return refuse(why);
     return {Converted::Write, v, QString()};
@@ -94,7 +94,7 @@ qint64 keyOf(qint64 store, qint64 plu) { return (store << 32) ^ qint64(quint32(p
 // One imported column: its place in the line and in the INSERT.
 struct ImportColumn {
     int line = 0;
-    const PluFieldRange* range = nullptr;
+    const plu::PluFieldRange* range = nullptr;
     int slot = 0;
     int flagSlot = -1;
 };
@@ -157,7 +157,7 @@ PluImportResult Importer::run()
         // A name reaches the SQL text only as the schema spells one of its fields.
         const bool isField = std::any_of(tableFields.begin(), tableFields.end(),
                                          [&](const db::FieldInfo& fi) { return fi.name == name; });
-        const PluFieldRange* range = isField ? pluFieldRange(name) : nullptr;
+        const plu::PluFieldRange* range = isField ? plu::pluFieldRange(name) : nullptr;
         if (!range)
             continue;
         ImportColumn column{i, range, slotOf(range->field)};
@@ -315,7 +315,7 @@ void Importer::importLine(qint64 number, const QByteArray& bytes)
 
 ImportValue importValue(QStringView fieldName, QStringView column, const ValueFormat& format)
 {
-    const PluFieldRange* range = pluFieldRange(fieldName);
+    const plu::PluFieldRange* range = plu::pluFieldRange(fieldName);
     return range ? convert(*range, column, format) : ImportValue();
 }
 

@@ -203,7 +203,7 @@ void TestReceivedPluLoader::leavesOutLines()
 {
     QFETCH(LeftOutRow, row);
     QVERIFY(m_folder->writeTempFile(kPlu, row.lines.join("\r\n") + "\r\n"));
-    const text::LinesLeftOut leftOut = ImportUploadPLU(receivedLineCheck());
+    const text::LinesLeftOut leftOut = ImportUploadPLU(plu::receivedLineCheck());
     QCOMPARE(text::namedLinesText(leftOut.named, leftOut.count).join(QLatin1Char('|')), row.named);
     QCOMPARE(receivedNumbers(), QLatin1String(row.loaded));
 }

@@ -58,14 +58,14 @@ inline void resetPlu()
 
 // The value of the control of that objectName in the editor, as text: a list its position (combMG its
 // text), a check box 1 or 0, a date picker its ISO date, a time picker "HH:mm".
-inline QString valueOf(const PluEditorValues& tab, const QString& control)
+inline QString valueOf(const plu::PluEditorValues& tab, const QString& control)
 {
     if (control == QLatin1String("meditDepartment"))
         return tab.meditDepartment;
-    const PluField* row = pluField(control);
+    const plu::PluField* row = plu::pluField(control);
     if (!row)
         return QStringLiteral("(no such control)");
-    const QVariant v = shownIn(tab, *row);
+    const QVariant v = plu::shownIn(tab, *row);
     switch (v.typeId()) {
     case QMetaType::Bool:
         return QString::number(v.toBool());
@@ -79,7 +79,7 @@ inline QString valueOf(const PluEditorValues& tab, const QString& control)
 }
 
 // The named controls' values, "control=value;...", to compare with the list naming them.
-inline QString valuesOf(const PluEditorValues& tab, const QString& list)
+inline QString valuesOf(const plu::PluEditorValues& tab, const QString& list)
 {
     QStringList out;
     for (const auto& [control, value] : pairs(list))
@@ -88,13 +88,14 @@ inline QString valuesOf(const PluEditorValues& tab, const QString& list)
 }
 
 // Types "control=text;..." into the text boxes; a date picker takes an ISO date.
-inline void enter(PluEditorValues& tab, const QString& list)
+inline void enter(plu::PluEditorValues& tab, const QString& list)
 {
     for (const auto& [control, text] : pairs(list)) {
-        const PluField* row = pluField(control);
+        const plu::PluField* row = plu::pluField(control);
         if (!row)
             qFatal("enter: no control %s", qPrintable(control));
-        setShown(tab, *row, row->kind == fields::Kind::Date ? QVariant(QDate::fromString(text, Qt::ISODate)) : text);
+        plu::setShown(tab, *row,
+                      row->kind == fields::Kind::Date ? QVariant(QDate::fromString(text, Qt::ISODate)) : text);
     }
 }
 
@@ -156,10 +157,10 @@ inline QString marked(int store = 1)
 }
 
 // The main window as far as the rules ask it: answers, messages and calls are logged in order.
-class TestHost : public PluEditorHost {
+class TestHost : public plu::PluEditorHost {
 public:
-    PluEditorValues values;
-    PluAnswer answer = PluAnswer::Yes;
+    plu::PluEditorValues values;
+    plu::PluAnswer answer = plu::PluAnswer::Yes;
     int gridRow = 1;
     QStringList log;
 
@@ -167,19 +168,19 @@ public:
     void load()
     {
         const StoreTreeState& t = gStoreTree();
-        OpenPLUList(t.gCurNodeKind, t.gCurStoreNo, t.gCurDeptNo, t.gCurMGNo);
-        if (const int row = ChoosePLUListRow())
-            ShowPLUInTab(row - 1, values);
+        plu::OpenPLUList(t.gCurNodeKind, t.gCurStoreNo, t.gCurDeptNo, t.gCurMGNo);
+        if (const int row = plu::ChoosePLUListRow())
+            plu::ShowPLUInTab(row - 1, values);
     }
 
     void commitFocusedField() override { }
-    PluEditorValues editorValues() override { return values; }
-    PluAnswer ask(const QString& key, const QString&) override
+    plu::PluEditorValues editorValues() override { return values; }
+    plu::PluAnswer ask(const QString& key, const QString&) override
     {
         log << QStringLiteral("ask ") + key;
         return answer;
     }
-    PluAnswer askSaveChanges() override
+    plu::PluAnswer askSaveChanges() override
     {
         log << QStringLiteral("ask save");
         return answer;

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 using namespace quorvane;
+using namespace quorvane::plu;
 using namespace quorvane::test;
 
 class TestPluCommands : public QObject {

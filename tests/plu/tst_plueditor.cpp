@@ -6,6 +6,7 @@
 #include <QtTest>
 
 using namespace quorvane;
+using namespace quorvane::plu;
 using namespace quorvane::test;
 
 namespace {

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 using namespace quorvane;
+using namespace quorvane::plu;
 using namespace quorvane::test;
 
 class TestPluEditorSetUp : public QObject {
@@ -51,7 +52,7 @@ private slots:
                                 "cmdUpdate",   "cmdDlelte",    "cmdDelAll",     "cmdUp",      "cmdDown",
                                 "cmdReflesh",  "cmdSelectAll", "cmdClearAll",   "cmdSendAll", "menuDownload",
                                 "cmdDownload", "cmdDel",       "menuDeletePlu", "cmdUpload",  "menuUpload"};
-        const QList<ButtonState> set = quorvane::editModeButtons(
+        const QList<ButtonState> set = plu::editModeButtons(
             {mode, count >= 0, qMax(count, 0), marked, gridRow, gridRows});
         QString out(names.size(), QLatin1Char('.'));
         for (const ButtonState& b : set) {

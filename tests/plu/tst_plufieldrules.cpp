@@ -6,6 +6,7 @@
 #include <QtTest>
 
 using namespace quorvane;
+using namespace quorvane::plu;
 using namespace quorvane::test;
 
 namespace {
@@ -239,8 +240,8 @@ private slots:
 
     void referenceLabel()
     {
-        QCOMPARE(quorvane::referenceLabel(QStringLiteral("REF"), 0), QStringLiteral("REF"));
-        QCOMPARE(quorvane::referenceLabel(QStringLiteral("1.EAN-13"), 2), QStringLiteral("EAN-13"));
+        QCOMPARE(plu::referenceLabel(QStringLiteral("REF"), 0), QStringLiteral("REF"));
+        QCOMPARE(plu::referenceLabel(QStringLiteral("1.EAN-13"), 2), QStringLiteral("EAN-13"));
     }
 
     void everyRuleNamesABoxAndAField()

@@ -9,6 +9,7 @@
 #include <QtTest>
 
 using namespace quorvane;
+using namespace quorvane::plu;
 using namespace quorvane::test;
 
 struct ListQueryRow {

@@ -18,6 +18,7 @@
 #include <QtTest>
 
 using namespace quorvane;
+using namespace quorvane::plu;
 using namespace quorvane::test;
 using namespace quorvane::transfer;
 

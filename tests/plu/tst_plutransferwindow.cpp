@@ -84,7 +84,7 @@ class TestPluTransferWindow : public QObject {
     }
 
     // The PLU numbers of the file on the scale, sorted; empty when there is none.
-    QString onScale() const { return test::leadingNumbers(m_server.filePath(pluDataFileName())); }
+    QString onScale() const { return test::leadingNumbers(m_server.filePath(plu::pluDataFileName())); }
 
     // The server's STOR, RETR and DELE commands, in order.
     QString serverLog() const
@@ -185,7 +185,7 @@ private slots:
         for (int no : {5, 9, 1, 3})
             addPlu(QStringLiteral("PLU_No=%1").arg(no));
         if (QByteArray(c.scale) != "none")
-            QVERIFY(writeFile(m_server.filePath(pluDataFileName()), scalePluLines(QLatin1String(c.scale))));
+            QVERIFY(writeFile(m_server.filePath(plu::pluDataFileName()), scalePluLines(QLatin1String(c.scale))));
         for (const char* file : {"DEP0UALL.csv", "MGP0UALL.csv"})
             QVERIFY(writeFile(m_server.filePath(QLatin1String(file)), "1\r\n"));
         frmMain* w = open();
@@ -214,7 +214,7 @@ private slots:
     {
         addPlu(QStringLiteral("PLU_No=5"));
         addPlu(QStringLiteral("PLU_No=9;PLU_UPrice=77"));
-        QVERIFY(writeFile(m_server.filePath(pluDataFileName()), scalePluLines(QStringLiteral("3 5 7 9 12"))));
+        QVERIFY(writeFile(m_server.filePath(plu::pluDataFileName()), scalePluLines(QStringLiteral("3 5 7 9 12"))));
         frmMain* w = open();
         mark(QStringLiteral("5"));
         QString listed;

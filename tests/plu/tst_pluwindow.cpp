@@ -34,6 +34,7 @@
 
 using namespace quorvane;
 using namespace quorvane::mainwindow;
+using namespace quorvane::plu;
 using namespace quorvane::test;
 
 namespace {
@@ -369,7 +370,7 @@ private slots:
                                {row.itemCode});
             gPluEditor().gHideSelectedCol = 1;
             plu::ResetTabFrames(w, plu::TabFrames::Enabled);
-            plu::ShowPLUInTab(w, 0);
+            plu::showPluInTabOnWindow(w, 0);
             const auto* box = find<QLineEdit>(w, QStringLiteral("meditItemCode"));
             QVERIFY(box->isEnabled() && ui::editLimit(box).maxChars() < row.itemCode.size());
             QCOMPARE(box->text(), row.itemCode); // the limit holds for what is typed next
@@ -513,7 +514,7 @@ private slots:
         QStringList ran; // the lists' handlers, each replaced by one that names its list
         for (const char* name : {"combBarcodeFormat", "combDiscType", "combMemDiscType"})
             ui::onChange(find(w, QLatin1String(name)), [&ran, name] { ran << QLatin1String(name); });
-        plu::ApplyPLUEditorCaptions(w);
+        plu::applyPluEditorCaptionsOnWindow(w);
 
         QCOMPARE(find<QLabel>(w, QStringLiteral("lblPriceUnit(0)"))->text(), QStringLiteral("EUR"));
         for (const char* name : {"combSymbol", "combBarcodeFormat", "combRSData", "combMemDiscType", "combDiscType"}) {
@@ -545,7 +546,7 @@ private slots:
         frmMain* w = open();
         gPluEditor().gHideSelectedCol = 1;
         plu::ResetTabFrames(w, plu::TabFrames::Enabled);
-        plu::ShowPLUInTab(w, 0);
+        plu::showPluInTabOnWindow(w, 0);
         auto* tax = find<QLineEdit>(w, QStringLiteral("meditTaxNum"));
         QCOMPARE(tax->text(), QStringLiteral("0"));
         tax->setCursorPosition(1);

@@ -10,6 +10,7 @@
 #include <functional>
 
 using namespace quorvane;
+using namespace quorvane::plu;
 using namespace quorvane::records;
 
 namespace {

@@ -18,6 +18,7 @@
 #include <QtTest>
 
 using namespace quorvane;
+using namespace quorvane::plu;
 
 namespace {
 

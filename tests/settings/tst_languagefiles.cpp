@@ -82,7 +82,7 @@ struct Tables {
         {QStringLiteral("frmPutPreKey::kControls"), &presetkeys::frmPutPreKey::kControls},
         {QStringLiteral("frmAutoPresetKey::kControls"), &presetkeys::frmAutoPresetKey::kControls},
         {QStringLiteral("frmFlexiBarcode::kControls"), &presetkeys::frmFlexiBarcode::kControls},
-        {QStringLiteral("frmStringEdit::kControls"), &frmStringEdit::kControls},
+        {QStringLiteral("frmStringEdit::kControls"), &plu::frmStringEdit::kControls},
         {QStringLiteral("frmUpload::kControls"), &plu::frmUpload::kControls},
         {QStringLiteral("frmUpload::kRecordView"), &plu::frmUpload::kRecordView},
         {QStringLiteral("frmScrollMSG::kControls"), &otherfiles::frmScrollMSG::kControls},

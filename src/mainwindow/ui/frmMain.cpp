@@ -318,7 +318,7 @@ bool frmMain::InitMainFormCaptions()
     gStoreTree().gTreeViewMode = 1;
     m_images = &ImageListStore;
     const bool loaded = fillTree(LoadStoreView);
-    plu::ApplyPLUEditorCaptions(this);
+    plu::applyPluEditorCaptionsOnWindow(this);
     m_menu[QStringLiteral("menuSection")]->setEnabled(true);
     for (const char* name :
          {"menuMachine", "menuDept", "menuMg", "menuDelete", "menuDownload", "menuUpload", "menuDeletePlu"})
@@ -381,7 +381,7 @@ void frmMain::Form_Activate()
 
 void frmMain::cmdStore_Click()
 {
-    if (plu::AskSavePLUChanges(this) == SaveAnswer::Cancelled)
+    if (plu::askSavePluChangesOnWindow(this) == plu::SaveAnswer::Cancelled)
         return;
     StoreTreeState& tree = gStoreTree();
     gPluEditor().gHideSelectedCol = 0;
@@ -430,7 +430,7 @@ void frmMain::cmdData_Click()
     cmdData->setEnabled(false);
     panel.MSHFlexGridPLU->show();
     panel.SSTabPLU->show();
-    plu::SetEditModeButtons(this);
+    plu::setEditModeButtonsOnWindow(this);
     picMain->hide();
     treeStoreAndData_NodeClick();
     m_menu[QStringLiteral("menuImportOrExport")]->setEnabled(true);
@@ -627,7 +627,7 @@ void frmMain::closeEvent(QCloseEvent* event)
             // The save question is a handler of the close: a quit or another close that comes while it is up waits
             // for the answer.
             const ui::HandlerRun run(this);
-            if (plu::AskSavePLUChanges(this) == SaveAnswer::Cancelled) {
+            if (plu::askSavePluChangesOnWindow(this) == plu::SaveAnswer::Cancelled) {
                 event->ignore();
                 return;
             }

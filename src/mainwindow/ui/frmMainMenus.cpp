@@ -48,7 +48,7 @@ void frmMain::menuUpload_Click() { plu::cmdUpload_Click(this); }
 void frmMain::menuDeletePlu_Click() { plu::cmdDel_Click(this); }
 void frmMain::menuDataFormat_Click()
 {
-    if (plu::AskSavePLUChanges(this) == SaveAnswer::Cancelled)
+    if (plu::askSavePluChangesOnWindow(this) == plu::SaveAnswer::Cancelled)
         return;
     ui::showModal<settings::frmScale>();
 }
@@ -61,7 +61,7 @@ void frmMain::menuSoftwareVersion_Click()
 
 void frmMain::menuExit_Click()
 {
-    if (plu::AskSavePLUChanges(this) == SaveAnswer::Cancelled)
+    if (plu::askSavePluChangesOnWindow(this) == plu::SaveAnswer::Cancelled)
         return;
     m_leaveAsked = true; // the close asks nothing again
     close();
@@ -82,7 +82,7 @@ void frmMain::checkLanguage(qint16 index)
 // menu, its box would close that menu under the opening.
 void frmMain::switchLanguage(qint16 index)
 {
-    if (plu::AskSavePLUChanges(this) == SaveAnswer::Cancelled)
+    if (plu::askSavePluChangesOnWindow(this) == plu::SaveAnswer::Cancelled)
         return;
     for (const char* entry : kLanguageEntries)
         m_menu[QLatin1String(entry)]->setChecked(false);
@@ -113,11 +113,11 @@ void frmMain::ChangeLanguage(qint16 index)
             DoEvents();
     }
     setMainCaptions();
-    plu::ApplyPLUEditorCaptions(this);
+    plu::applyPluEditorCaptionsOnWindow(this);
     // The grid's row less its header row; with no current row there is nothing shown to show again.
     const plu::PluPanel& panel = plu::pluPanel(this);
     if (gRsPLU.isOpen() && gRsPLU.recordCount() > 0 && panel.MSHFlexGridPLU->currentRow() >= 0)
-        plu::ShowPLUInTab(this, panel.MSHFlexGridPLU->currentRow());
+        plu::showPluInTabOnWindow(this, panel.MSHFlexGridPLU->currentRow());
     if (gStoreTree().gTreeViewMode == 1)
         panel.SSTabPLU->hide();
     // The group is read here as at the start: a file that lacks it is said here too.
@@ -148,7 +148,7 @@ void frmMain::openTool(const char* entry)
 {
     // An entry without a window asks nothing: the edited PLU stays as it is.
     const ToolOpener open = toolWindowOpener(QLatin1String(entry));
-    if (!open || plu::AskSavePLUChanges(this) == SaveAnswer::Cancelled)
+    if (!open || plu::askSavePluChangesOnWindow(this) == plu::SaveAnswer::Cancelled)
         return;
     open(m_menu[QLatin1String(entry)]->text());
 }

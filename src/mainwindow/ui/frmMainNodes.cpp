@@ -53,7 +53,8 @@ bool frmMain::offered(const char* entry) const
 void frmMain::newNode(NodeKind kind, const char* entry)
 {
     const QString parentKey = selectedNodeKey();
-    if (!offered(entry) || !isParentOf(kind, parentKey) || plu::AskSavePLUChanges(this) == SaveAnswer::Cancelled)
+    if (!offered(entry) || !isParentOf(kind, parentKey)
+        || plu::askSavePluChangesOnWindow(this) == plu::SaveAnswer::Cancelled)
         return;
     int proposed = 1;
     if (!ui::tryStep([&] { proposed = PrepareNewNode(newNodeWord(kind), parentKey); },
@@ -98,7 +99,7 @@ void frmMain::dropNewNode(NodeKind kind)
 
 void frmMain::menuProperties_Click()
 {
-    if (!offered("menuProperties") || plu::AskSavePLUChanges(this) == SaveAnswer::Cancelled)
+    if (!offered("menuProperties") || plu::askSavePluChangesOnWindow(this) == plu::SaveAnswer::Cancelled)
         return;
     const NodeKey node = parseNodeKey(selectedNodeKey());
     const QString table = nodeTableName(node.kind);
@@ -112,7 +113,7 @@ void frmMain::menuProperties_Click()
 
 void frmMain::menuDelete_Click()
 {
-    if (!offered("menuDelete") || plu::AskSavePLUChanges(this) == SaveAnswer::Cancelled)
+    if (!offered("menuDelete") || plu::askSavePluChangesOnWindow(this) == plu::SaveAnswer::Cancelled)
         return;
     if (ui::msgBox(langMsg(QStringLiteral("areyousure")), ui::MsgIcon::Exclamation, ui::MsgButtons::YesNo, this)
         != ui::MsgYes)
@@ -134,7 +135,7 @@ void frmMain::menuDownloadMG_Click() { sendStoreGroups("menuDownloadMG", "KVB_23
 // Every department or main group of the current store is marked, and stays marked after the transfer.
 void frmMain::sendStoreGroups(const char* entry, const char* table)
 {
-    if (!offered(entry) || plu::AskSavePLUChanges(this) == SaveAnswer::Cancelled)
+    if (!offered(entry) || plu::askSavePluChangesOnWindow(this) == plu::SaveAnswer::Cancelled)
         return;
     ui::tryStep(
         [&] {

@@ -171,7 +171,7 @@ void frmSearch::priceGotFocus(QLineEdit* box)
 void frmSearch::priceChange(QLineEdit* box)
 {
     // The PLU editor's price box rule.
-    const ChangedBox typed = pluFieldChanged({.change = ChangeForm::Decimal}, box->text());
+    const plu::ChangedBox typed = plu::pluFieldChanged({.change = ChangeForm::Decimal}, box->text());
     if (typed.caret) {
         setText(box, typed.text);
         box->setCursorPosition(*typed.caret);

@@ -22,7 +22,7 @@ ui::EditLimit boxLimit(const FieldBinding& b, int maxChars)
     return limit;
 }
 
-void showTyped(QLineEdit* box, const ChangedBox& typed)
+void showTyped(QLineEdit* box, const plu::ChangedBox& typed)
 {
     if (!typed.caret)
         return;
@@ -40,7 +40,7 @@ void connectBoundBox(QLineEdit* box, const FieldBinding& b, std::function<void()
 
 void enterAmountBox(QLineEdit* box, const FieldBinding& b, int discType)
 {
-    const FocusedBox entered = enteredAmount(b, box->text(), discType);
+    const plu::FocusedBox entered = enteredAmount(b, box->text(), discType);
     box->setText(entered.text);
     ui::limitEdit(box, boxLimit(b, entered.limit.value_or(b.maxChars)));
     box->selectAll();

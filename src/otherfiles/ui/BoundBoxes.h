@@ -16,7 +16,7 @@ namespace quorvane::otherfiles {
 ui::EditLimit boxLimit(const FieldBinding& binding, int maxChars);
 
 // A box's text after its typing rule dropped a leading zero; nothing when none was dropped.
-void showTyped(QLineEdit* box, const ChangedBox& typed);
+void showTyped(QLineEdit* box, const plu::ChangedBox& typed);
 
 // Connects a bound box: its limit, its typing rule after every change, and `left` when it is left.
 void connectBoundBox(QLineEdit* box, const FieldBinding& binding, std::function<void()> left);

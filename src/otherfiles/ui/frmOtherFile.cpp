@@ -366,7 +366,7 @@ void frmOtherFile::display(KindControls& k)
         if (w)
             w->setEnabled(k.shown);
     if (k.kind->isText())
-        stringEditBuffer(k.kind->textMode).bytes = shown.text;
+        plu::stringEditBuffer(k.kind->textMode).bytes = shown.text;
     if (!k.shown) {
         if (k.textBox)
             setText(k.textBox, QString());
@@ -400,7 +400,7 @@ void frmOtherFile::save(KindControls& k, const FieldBinding* left)
     ShownRecord shown;
     shown.values = shownValues(k);
     if (k.kind->isText())
-        shown.text = stringEditBuffer(k.kind->textMode).bytes;
+        shown.text = plu::stringEditBuffer(k.kind->textMode).bytes;
     bool untick = false;
     tryStep(
         [&] {
@@ -422,7 +422,7 @@ void frmOtherFile::save(KindControls& k, const FieldBinding* left)
 // the first-line box; a save that fails keeps the editor open and the next-number box as it was.
 void frmOtherFile::editText(KindControls& k)
 {
-    StringEdit(this, k.kind->textMode, k.textBox, [this, &k](const QByteArray& bytes, const QString& firstLine) {
+    plu::StringEdit(this, k.kind->textMode, k.textBox, [this, &k](const QByteArray& bytes, const QString& firstLine) {
         const std::optional<qint64> number = shownNumber(k);
         if (!number || !k.shown)
             throw Error(QStringLiteral("No text number is shown."));
@@ -442,7 +442,7 @@ void frmOtherFile::editText(KindControls& k)
 void frmOtherFile::combDiscType_Click()
 {
     const int type = combDiscType->currentIndex();
-    const DiscountTypeControls open = discountTypeControls(type);
+    const plu::DiscountTypeControls open = plu::discountTypeControls(type);
     lblDiscLmtPer1->setText(open.fixedPrice ? gLangMainTab.text(QStringLiteral("MainTabDiscFixPrice"))
                                             : gLangMainTab.text(QStringLiteral("MainTabDiscAmt1")));
     lblDiscLmtPerSym1->setVisible(open.percent);

@@ -39,9 +39,9 @@ void showMode(QWidget* window, bool pagesEnabled)
     const bool edit = gPluEditor().gHideSelectedCol == 1;
     pluPanel(window).SSTabPLU->setEnabled(pagesEnabled);
     ResetTabFrames(window, edit && pagesEnabled ? TabFrames::Enabled : TabFrames::Disabled);
-    SetEditModeButtons(window);
+    setEditModeButtonsOnWindow(window);
     if (edit)
-        SetBarcodeFlagControls(window);
+        setBarcodeFlagControlsOnWindow(window);
     SetPLUGridColumnWidths(window);
     enable(window, "menuImportOrExport", !edit);
 }
@@ -64,24 +64,24 @@ void step(QWidget* window, int direction)
         return;
     movePointer(window, stepped->previousRow, stepped->row);
     showEditorValues(window, stepped->values);
-    SetEditModeButtons(window);
+    setEditModeButtonsOnWindow(window);
 }
 
 void markAll(QWidget* window, MarkMode mode)
 {
-    if (AskSavePLUChanges(window) == SaveAnswer::Cancelled)
+    if (askSavePluChangesOnWindow(window) == SaveAnswer::Cancelled)
         return;
-    SetPLUSelection(window, 1, ui::flexRows(pluPanel(window).MSHFlexGridPLU) - 1, mode);
+    setPluSelectionOnWindow(window, 1, ui::flexRows(pluPanel(window).MSHFlexGridPLU) - 1, mode);
 }
 
 } // namespace
 
-void SetEditModeButtons(QWidget* window)
+void setEditModeButtonsOnWindow(QWidget* window)
 {
     const QTableWidget* grid = pluPanel(window).MSHFlexGridPLU;
     QList<ButtonState> states;
-    if (!ui::tryStep([&] { states = quorvane::SetEditModeButtons(grid->currentRow() + 1, ui::flexRows(grid)); },
-                     dbReadErr(), window))
+    if (!ui::tryStep([&] { states = SetEditModeButtons(grid->currentRow() + 1, ui::flexRows(grid)); }, dbReadErr(),
+                     window))
         return;
     for (const ButtonState& b : std::as_const(states))
         enableCommand(window, b.objectName, b.enabled);
@@ -123,7 +123,7 @@ void cmdNew_Click(QWidget* window)
     ResetTabFrames(window, TabFrames::Enabled);
     showEditorCaptions(window, made->captions, made->values);
     showEditorValues(window, made->values);
-    SetEditModeButtons(window);
+    setEditModeButtonsOnWindow(window);
     SelectPLUTab(window, PluEditorPage::Basic);
     enable(window, "cmdUpdate", true);
     enable(window, "cmdDownload", true);
@@ -151,7 +151,7 @@ void cmdCancel_Click(QWidget* window)
     PluEditorValues values;
     if (ui::tryStep([&] { values = CancelPLUCommand(host); }, dbReadErr(), window))
         showEditorValues(window, values);
-    SetEditModeButtons(window);
+    setEditModeButtonsOnWindow(window);
 }
 
 void cmdUpdate_Click(QWidget* window)
@@ -160,7 +160,7 @@ void cmdUpdate_Click(QWidget* window)
     UpdatedPLU updated;
     if (!ui::tryStep([&] { updated = UpdatePLUCommand(host); }, dbWriteErr(), window))
         return;
-    SetEditModeButtons(window);
+    setEditModeButtonsOnWindow(window);
     if (updated.discount) {
         PluEditorValues before = editorValues(window);
         showDiscountControls(window, *updated.discount);
@@ -179,7 +179,7 @@ void cmdDelAll_Click(QWidget* window)
     WindowHost host(window);
     enable(window, "cmdDelAll", false);
     ui::tryStep([&] { DeleteAllPLUCommand(host); }, dbWriteErr(), window);
-    SetEditModeButtons(window);
+    setEditModeButtonsOnWindow(window);
 }
 
 void cmdUp_Click(QWidget* window) { step(window, -1); }
@@ -189,7 +189,7 @@ void cmdReflesh_Click(QWidget* window)
 {
     WindowHost host(window);
     ui::tryStep([&] { RefreshPLUCommand(host); }, dbReadErr(), window);
-    SetEditModeButtons(window);
+    setEditModeButtonsOnWindow(window);
 }
 
 void cmdSelectAll_Click(QWidget* window) { markAll(window, MarkMode::Mark); }

@@ -11,7 +11,7 @@ namespace quorvane::plu {
 // through ui::tryStep.
 
 // Enables the PLU buttons and menu entries by the edit state, the listed PLUs and the grid's row.
-void SetEditModeButtons(QWidget* window);
+void setEditModeButtonsOnWindow(QWidget* window);
 // Enables or disables a PLU button or menu entry of the window hosting the editor, by objectName; a name of which the
 // window has neither stops.
 void enableCommand(QWidget* window, const QString& objectName, bool enabled);

@@ -240,10 +240,10 @@ void showMemberPercent(QWidget* window, bool percent)
         label->setVisible(percent);
 }
 
-void ApplyPLUEditorCaptions(QWidget* window)
+void applyPluEditorCaptionsOnWindow(QWidget* window)
 {
     PluEditorValues tab = editorValues(window);
-    const PluEditorCaptions captions = quorvane::ApplyPLUEditorCaptions(tab, QDate::currentDate());
+    const PluEditorCaptions captions = ApplyPLUEditorCaptions(tab, QDate::currentDate());
     showEditorCaptions(window, captions, tab);
     showEditorValues(window, tab);
 }

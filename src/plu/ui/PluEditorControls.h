@@ -29,6 +29,6 @@ void showDiscountControls(QWidget* window, const DiscountTypeControls& controls)
 void showMemberPercent(QWidget* window, bool percent);
 
 // The editor's labels and lists in the current language; its inputs back to an empty weighed PLU.
-void ApplyPLUEditorCaptions(QWidget* window);
+void applyPluEditorCaptionsOnWindow(QWidget* window);
 
 } // namespace quorvane::plu

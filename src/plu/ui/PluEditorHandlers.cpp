@@ -44,7 +44,7 @@ template<class Rule, class Show> void runListRule(QWidget* window, Rule rule, Sh
 
 } // namespace
 
-void SetBarcodeFlagControls(QWidget* window)
+void setBarcodeFlagControlsOnWindow(QWidget* window)
 {
     PluEditorValues tab = editorValues(window);
     records::BarcodeControls barcode;
@@ -83,7 +83,7 @@ void combBarcodeFormat_Click(QWidget* window)
 {
     const PluPanel& p = pluPanel(window);
     p.lblReference->setText(referenceLabel(p.combBarcodeFormat->currentText(), p.combBarcodeFormat->currentIndex()));
-    SetBarcodeFlagControls(window);
+    setBarcodeFlagControlsOnWindow(window);
 }
 
 void editorBox_GotFocus(QWidget* window, QWidget* control)

@@ -13,7 +13,7 @@ void combMemDiscType_Click(QWidget* window);
 void combDiscType_Click(QWidget* window);
 void combBarcodeFormat_Click(QWidget* window);
 // The bar-format boxes for the chosen bar format.
-void SetBarcodeFlagControls(QWidget* window);
+void setBarcodeFlagControlsOnWindow(QWidget* window);
 
 // The editor boxes' input rules (PluFieldRules.h), for every box with a rule: the limit on getting the focus, the
 // leading zeros dropped while it is typed, the checks and the changed flag on leaving; and the other controls'

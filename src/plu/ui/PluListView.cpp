@@ -46,7 +46,7 @@ void showListed(QWidget* window, int position, bool clearFirst)
     PluEditorValues tab = editorValues(window);
     if (clearFirst)
         ClearPLUTab(tab);
-    if (!ui::tryStep([&] { quorvane::ShowPLUInTab(position, tab); }, dbReadErr(), window))
+    if (!ui::tryStep([&] { ShowPLUInTab(position, tab); }, dbReadErr(), window))
         return;
     QTabWidget* tabs = pluPanel(window).SSTabPLU;
     tabs->setUpdatesEnabled(false);
@@ -65,7 +65,7 @@ void showGridRow(QWidget* window, int row)
     ui::setFlexText(grid, row, 0, QStringLiteral("*"));
     s.gCurPLURow = row;
     showListed(window, row - 1, true);
-    SetEditModeButtons(window);
+    setEditModeButtonsOnWindow(window);
 }
 
 // The grid's row `row` is chosen: first the save question for an edited PLU (Cancel puts the highlight back on the
@@ -75,7 +75,7 @@ void chooseGridRow(QWidget* window, int row, bool click, int mouseColumn)
     PluEditorState& s = gPluEditor();
     if (!listHasRows())
         return;
-    if (AskSavePLUChanges(window) == SaveAnswer::Cancelled) {
+    if (askSavePluChangesOnWindow(window) == SaveAnswer::Cancelled) {
         selectGridRow(window, s.gCurPLURow);
         return;
     }
@@ -86,10 +86,10 @@ void chooseGridRow(QWidget* window, int row, bool click, int mouseColumn)
         if (s.mPLUGridShift != 0) {
             const int anchor = qBound(1, int(s.gCurPLURow), gRsPLU.recordCount());
             selectGridRow(window, row);
-            SetPLUSelection(window, qMin(anchor, row), qAbs(anchor - row) + 1, MarkMode::Click);
+            setPluSelectionOnWindow(window, qMin(anchor, row), qAbs(anchor - row) + 1, MarkMode::Click);
         } else if (mouseColumn == MarkColumn) {
             selectGridRow(window, row);
-            SetPLUSelection(window, row, 1, MarkMode::Click);
+            setPluSelectionOnWindow(window, row, 1, MarkMode::Click);
         }
     }
     showGridRow(window, row);
@@ -98,7 +98,7 @@ void chooseGridRow(QWidget* window, int row, bool click, int mouseColumn)
 // An empty list: the editor captioned, cleared, with the main groups of the tree's node.
 void showEmptyEditor(QWidget* window)
 {
-    ApplyPLUEditorCaptions(window);
+    applyPluEditorCaptionsOnWindow(window);
     PluEditorValues tab = editorValues(window);
     ClearPLUTab(tab);
     ui::tryStep(
@@ -197,8 +197,8 @@ void LoadPLUList(QWidget* window, PluListKind kind, qint16 storeNo, qint16 deptO
     }
     ResetTabFrames(window, row > 0 && gPluEditor().gHideSelectedCol == 1 ? TabFrames::Enabled : TabFrames::Disabled);
     pluPanel(window).SSTabPLU->setEnabled(row > 0);
-    SetEditModeButtons(window);
-    SetBarcodeFlagControls(window);
+    setEditModeButtonsOnWindow(window);
+    setBarcodeFlagControlsOnWindow(window);
     window->setEnabled(true);
 }
 
@@ -208,7 +208,7 @@ void RefreshPLUList(QWidget* window)
     LoadPLUList(window, t.gCurNodeKind, t.gCurStoreNo, t.gCurDeptNo, t.gCurMGNo);
 }
 
-void ShowPLUInTab(QWidget* window, int position) { showListed(window, position, false); }
+void showPluInTabOnWindow(QWidget* window, int position) { showListed(window, position, false); }
 
 void selectGridRow(QWidget* window, int row)
 {
@@ -233,7 +233,7 @@ void SetPLUGridColumnWidths(QWidget* window)
     }
 }
 
-void SetPLUSelection(QWidget* window, int startRow, int count, MarkMode mode)
+void setPluSelectionOnWindow(QWidget* window, int startRow, int count, MarkMode mode)
 {
     QTableWidget* grid = pluPanel(window).MSHFlexGridPLU;
     const int current = grid->currentRow() + 1;
@@ -245,8 +245,8 @@ void SetPLUSelection(QWidget* window, int startRow, int count, MarkMode mode)
     std::optional<int> value;
     ui::tryStep(
         [&] {
-            value = quorvane::SetPLUSelection(startRow, count, mode,
-                                              ui::flexText(grid, current, MarkColumn) == QLatin1String("*"), showRow);
+            value = SetPLUSelection(startRow, count, mode,
+                                    ui::flexText(grid, current, MarkColumn) == QLatin1String("*"), showRow);
         },
         dbWriteErr(), window);
     if (value) {

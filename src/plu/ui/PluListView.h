@@ -23,14 +23,14 @@ void LoadPLUList(QWidget* window, PluListKind kind, qint16 storeNo, qint16 deptO
 // LoadPLUList again for the current selection (gCurNodeKind, gCurStoreNo, gCurDeptNo, gCurMGNo).
 void RefreshPLUList(QWidget* window);
 // Fills the editor from the listed PLU at that 0-based position.
-void ShowPLUInTab(QWidget* window, int position);
+void showPluInTabOnWindow(QWidget* window, int position);
 // Makes the grid's row (1 for the first PLU) current, selected across; a row the grid lacks changes nothing.
 void selectGridRow(QWidget* window, int row);
 // The PLU grid's column widths as fractions of its width; on every resize of the main window.
 void SetPLUGridColumnWidths(QWidget* window);
 // Marks, unmarks or, by a click, marks a range or toggles a single row: `count` grid rows from `startRow`, in the grid
 // and in Is_Selected.
-void SetPLUSelection(QWidget* window, int startRow, int count, MarkMode mode);
+void setPluSelectionOnWindow(QWidget* window, int startRow, int count, MarkMode mode);
 
 // The grid's handlers.
 void MSHFlexGridPLU_Click(QWidget* window);       // a click on a cell

@@ -58,16 +58,15 @@ void WindowHost::refusePLUNumber(qint32 number, bool gridBack)
         selectGridRow(m_window, gPluEditor().gCurPLURow);
 }
 
-void WindowHost::setEditModeButtons() { SetEditModeButtons(m_window); }
+void WindowHost::setEditModeButtons() { setEditModeButtonsOnWindow(m_window); }
 
 void WindowHost::refreshPLUList() { RefreshPLUList(m_window); }
 
-SaveAnswer AskSavePLUChanges(QWidget* window)
+SaveAnswer askSavePluChangesOnWindow(QWidget* window)
 {
     SaveAnswer result = SaveAnswer::Cancelled;
     WindowHost host(window);
-    if (!ui::tryStep([&] { result = quorvane::AskSavePLUChanges(host); }, langMsg(QStringLiteral("dbWriteErr")),
-                     window))
+    if (!ui::tryStep([&] { result = AskSavePLUChanges(host); }, langMsg(QStringLiteral("dbWriteErr")), window))
         return SaveAnswer::Cancelled; // nothing was saved: the edit stays, and the caller stops
     return result;
 }

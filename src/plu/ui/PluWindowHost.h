@@ -27,10 +27,10 @@ private:
     QWidget* m_window;
 };
 
-// Whether the edited PLU may be left: Unchanged when there is nothing to save (gPLUChanged is not 1), asked nothing;
-// otherwise the question "updatePLU" with Yes, No and Cancel: Yes saves the PLU (Saved), No drops the changes
-// (Dropped), Cancel gives Cancelled, and so does a save that a check or the database stopped. Every caller stops on
-// Cancelled. A database failure is shown through ui::tryStep.
-SaveAnswer AskSavePLUChanges(QWidget* window);
+// AskSavePLUChanges asked through the window's WindowHost. Whether the edited PLU may be left: Unchanged when there is
+// nothing to save (gPLUChanged is not 1), asked nothing; otherwise the question "updatePLU" with Yes, No and Cancel:
+// Yes saves the PLU (Saved), No drops the changes (Dropped), Cancel gives Cancelled, and so does a save that a check or
+// the database stopped. Every caller stops on Cancelled. A database failure is shown through ui::tryStep.
+SaveAnswer askSavePluChangesOnWindow(QWidget* window);
 
 } // namespace quorvane::plu

@@ -18,7 +18,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-namespace quorvane {
+namespace quorvane::plu {
 
 using namespace ui;
 using W = frmStringEdit;
@@ -243,4 +243,4 @@ void StringEdit(QWidget* parent, int mode, QLineEdit* displayBox, TextSaveStep s
     dialog.exec();
 }
 
-} // namespace quorvane
+} // namespace quorvane::plu

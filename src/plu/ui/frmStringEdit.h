@@ -11,7 +11,7 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
-namespace quorvane {
+namespace quorvane::plu {
 
 // The multi-line text editor: one grid row per line with its text and font name, the text typed in an edit box
 // and the font chosen from a list, both laid over the opened cell. OK writes the mode's buffer and the caller's
@@ -68,4 +68,4 @@ private:
 // `saveStep`; the buffer and `displayBox` are written only when it returns.
 void StringEdit(QWidget* parent, int mode, QLineEdit* displayBox, TextSaveStep saveStep = {});
 
-} // namespace quorvane
+} // namespace quorvane::plu

@@ -251,7 +251,7 @@ StepEnd StartUpSteps::readConfiguration()
         return StartUpResult::Failed;
     }
     m_view.showLoadingWindow();
-    DoEvents();
+    events::DoEvents();
     return {};
 }
 
@@ -261,11 +261,11 @@ StepEnd StartUpSteps::loadTexts()
     const settings::TextFiles textFiles;                        // each file read once
     textFiles.load(sources.first(), gSettings().gLanguageName); // frm_OTHER: the texts of this window
     m_view.setProgressText(gLangOther.text(QStringLiteral("loadSHOW2")));
-    DoEvents();
+    events::DoEvents();
     for (qsizetype i = 1; i < sources.size(); ++i)
         textFiles.load(sources[i], gSettings().gLanguageName);
     m_view.setProgressText(gLangOther.text(QStringLiteral("loadSHOW3")));
-    DoEvents();
+    events::DoEvents();
     if (m_view.quitRequested())
         return StartUpResult::Ended; // nothing has been touched yet
     // The program goes on with the texts it has.

@@ -262,7 +262,7 @@ private:
     char* m_at = nullptr; // where the next line goes
 };
 
-bool saveTable(const QString& folder, const TableDump& d, QByteArray* bytes, EventPump& pump, QString* error,
+bool saveTable(const QString& folder, const TableDump& d, QByteArray* bytes, events::EventPump& pump, QString* error,
                qint64* rows, const records::DumpWritten& written)
 {
     ResolvedTable r;
@@ -723,8 +723,8 @@ QList<FieldCheck> fieldChecks(const TableDump& d)
 // Loads one dump; what was not loaded as the file holds it goes into `damage`, whose `expected` the rows are
 // checked against. With `held`, the rows are held there instead of added; with `standIns`, a row left out is
 // stood in for by an empty row.
-bool loadTable(const QString& folder, const TableDump& d, TextDumpDamage* damage, bool standIns, EventPump& pump,
-               QString* error, records::HeldPluRows* held)
+bool loadTable(const QString& folder, const TableDump& d, TextDumpDamage* damage, bool standIns,
+               events::EventPump& pump, QString* error, records::HeldPluRows* held)
 {
     const QString path = dumpPath(folder, d);
     if (!QFileInfo(path).isFile())
@@ -892,7 +892,7 @@ bool SaveTablesToText(const QString& folder, QString* error, DumpRowCounts* rows
         err = QStringLiteral("Cannot create the folder %1.").arg(text::nativePath(folder));
         return false;
     }
-    EventPump pump;
+    events::EventPump pump;
     QByteArray bytes; // one file's, kept for the next
     bool ok = true;
     try {
@@ -917,7 +917,7 @@ bool LoadTablesFromText(const QString& folder, QString* error, const DumpRowCoun
     QString ignored;
     QString& err = error ? *error : ignored;
     gRsWork.close();
-    EventPump pump;
+    events::EventPump pump;
     bool ok = true;
     try {
         db::Transaction tx(gDBConnection);

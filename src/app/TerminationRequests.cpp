@@ -27,7 +27,7 @@ void noteRequest(int)
 {
     // Only async-signal-safe calls here. A full pipe already holds a request. The stop is noted at once, so
     // work under way stops at its next step even before the event loop reads the pipe.
-    requestStop();
+    events::requestStop();
     const int saved = errno;
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(requestPipe[1], &byte, 1);

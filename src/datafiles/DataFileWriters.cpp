@@ -200,7 +200,7 @@ bool writeMarkedRows(const QString& fileName, const QString& table, const QStrin
                 QStringLiteral("SELECT %1 FROM %2 WHERE Is_Selected = 1 ORDER BY rowid")
                     .arg(columns.join(QLatin1Char(',')), quoted(tableName)));
             static const QByteArray lineEnd("\r\n", 2);
-            EventPump pump;
+            events::EventPump pump;
             QByteArray line;
             for (int position = 0; pass.step(); ++position) {
                 line.clear();

@@ -279,7 +279,7 @@ text::LinesLeftOut ImportUploadPLU(const ReceivedLineCheck& check)
     appendRows([&] {
         db::Recordset rs(&gDBConnection);
         rs.open(QStringLiteral("Select * from RC_25"));
-        EventPump pump;
+        events::EventPump pump;
         for (int i = 0; i < lines.size(); ++i) {
             if (file.isTooLong(i)) {
                 leftOut.add({.line = i + 1, .reason = text::longerThanAnyLine(kLongestLine)});

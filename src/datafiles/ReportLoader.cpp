@@ -81,7 +81,7 @@ text::LinesLeftOut ImportUploadCSV(const QString& code, const std::function<bool
     appendRows([&] {
         gRsWork.openTable(code);
         const int fieldCount = gRsWork.fieldCount();
-        EventPump pump;
+        events::EventPump pump;
         for (int n = 0; n < lines.size(); ++n) {
             if (file.isTooLong(n)) {
                 leftOut.add({.line = n + 1, .reason = text::longerThanAnyLine(longestLine)});
@@ -97,7 +97,7 @@ text::LinesLeftOut ImportUploadCSV(const QString& code, const std::function<bool
                     leftOut.add(std::move(refused));
             }
             pump();
-            if (quorvane::stopRequested() || (stopRequested && stopRequested()))
+            if (quorvane::events::stopRequested() || (stopRequested && stopRequested()))
                 throw DataFileError(QStringLiteral("%1: the load was stopped after line %2.").arg(fileName).arg(n + 1));
         }
     });

@@ -29,7 +29,7 @@ void MarkList::write(const QVector<qint64>& rows, int value)
 {
     constexpr int Chunk = 128;
     db::Transaction tx(gDBConnection);
-    EventPump pump;
+    events::EventPump pump;
     for (qsizetype i = 0; i < rows.size(); i += Chunk) {
         const qsizetype n = qMin<qsizetype>(Chunk, rows.size() - i);
         QVariantList params{value};

@@ -112,7 +112,7 @@ void deletePLURows(const QVector<qint64>& rowids)
 {
     // A few hundred rows a statement: far fewer statements than rows, well inside SQLite's limit of values.
     constexpr qsizetype Chunk = 500;
-    EventPump pump;
+    events::EventPump pump;
     db::Transaction tx(gDBConnection);
     for (qsizetype first = 0; first < rowids.size(); first += Chunk) {
         const qsizetype n = qMin(Chunk, rowids.size() - first);

@@ -228,7 +228,7 @@ ReceivedCopyResult CopyReceivedPLUs(const QVector<qint64>& listed, const Receive
                 existing.insert(rows.columnInt(0), rows.columnInt(1));
     }
 
-    EventPump pump;
+    events::EventPump pump;
     ReceivedCopyResult result;
     for (int k = 0; k < listed.size(); ++k) {
         const auto it = received.constFind(listed[k]);

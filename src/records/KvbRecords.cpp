@@ -147,7 +147,7 @@ bool DecodeKVBRecords(const QString& table, QString* error)
     try {
         db::Transaction tx(gDBConnection);
         gRsWork.openTable(QLatin1String(l->table));
-        EventPump pump;
+        events::EventPump pump;
         for (; !gRsWork.eof(); gRsWork.moveNext()) {
             pump();
             const QVariant v = gRsWork.value(QStringLiteral("KVBBinData"));

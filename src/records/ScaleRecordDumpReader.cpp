@@ -90,7 +90,7 @@ bool loadTable(const DumpFile& d, const QByteArray& data, bool fileExists, QStri
 // repeats the store and number of another row and has no record of its own is left out and named.
 // True when every record of the file went to its row and was decoded.
 bool loadPlus(const DumpFile& d, const QByteArray& data, bool fileExists, const HeldPluRows* held,
-              QStringList* messages, EventPump& pump)
+              QStringList* messages, events::EventPump& pump)
 {
     const qsizetype width = held ? held->fields.size() : 0;
     QList<qint64> keys, stores;
@@ -187,7 +187,7 @@ bool LoadBinDataFromFiles(const QString& folder, QStringList* messages, QString*
         return failWith(error, QStringLiteral("The scale records cannot be loaded: the database is not open."));
     QStringList ignored;
     QStringList& said = messages ? *messages : ignored;
-    EventPump pump;
+    events::EventPump pump;
     try {
         db::Transaction tx(gDBConnection);
         for (const DumpFile& d : dumpFiles()) {

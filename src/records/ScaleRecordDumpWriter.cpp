@@ -41,7 +41,7 @@ QByteArray storedPluRecord(qint64 rowid)
 
 // Every PLU's record is built again from its row. The rows are not written: the working database is removed
 // once the new dumps are in place, and the next start-up restores the rows from these records.
-QByteArray dumpPlus(QStringList* warnings, EventPump& pump)
+QByteArray dumpPlus(QStringList* warnings, events::EventPump& pump)
 {
     // What the encoder reads: it packs the flag bytes itself and reads neither them nor the fields below.
     const FieldList read = allFieldsBut(
@@ -98,7 +98,7 @@ bool isWholeRecord(const DumpFile& d, const QByteArray& rec)
 // A row whose record is not whole and its own gets one from the table's encoder, saved in the row, so every
 // later record stays at the position of its row. A row that gets none (no encoder, or one that declines it)
 // ends the file, since every record after it would be read back into the wrong row.
-QByteArray dumpTable(const DumpFile& d, const TableCodec& codec, QStringList* warnings, EventPump& pump)
+QByteArray dumpTable(const DumpFile& d, const TableCodec& codec, QStringList* warnings, events::EventPump& pump)
 {
     const QString table = gDBConnection.tableName(QLatin1String(d.table));
     // Only the record and the key are read of each row, a chunk of rows at a time; the whole row only when
@@ -179,7 +179,7 @@ bool SaveBinDataToFiles(const QString& targetFolder, const QString& currentFolde
     // Without the database every file would come out empty and replace the records of the last exit.
     if (!gDBConnection.isOpen())
         return failWith(error, QStringLiteral("The scale records cannot be saved: the database is not open."));
-    EventPump pump;
+    events::EventPump pump;
     try {
         db::Transaction tx(gDBConnection);
         for (const DumpFile& d : dumpFiles()) {

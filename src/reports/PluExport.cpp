@@ -64,7 +64,7 @@ int writePluExport(const QString& path, const PluExportRequest& request)
     db::Statement rows = gDBConnection.prepare(
         QStringLiteral("SELECT %1 FROM KVB_25 ORDER BY rowid").arg(selected.join(QLatin1Char(','))));
     const auto put = [&file](QStringView piece) { file.append(piece); };
-    EventPump pump;
+    events::EventPump pump;
     while (rows.step()) {
         for (const ExportColumn& column : std::as_const(columns)) {
             file.column();

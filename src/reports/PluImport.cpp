@@ -180,7 +180,7 @@ PluImportResult Importer::run()
     if (QString reason; !reader.open(&reason))
         throw ImportReadError(QStringLiteral("%1 cannot be read.").arg(fileName), reason);
     // A line of gigabytes is read block by block: a stop need not wait for its end.
-    reader.beforeEachBlock([] { throwIfStopRequested(ImportWork); });
+    reader.beforeEachBlock([] { events::throwIfStopRequested(ImportWork); });
     {
         db::Statement stores = gDBConnection.prepare(QStringLiteral("SELECT ST_No FROM STORE"));
         while (stores.step())
@@ -202,7 +202,7 @@ PluImportResult Importer::run()
     QByteArray line;
     bool tooLong = false;
     qint64 number = 0;
-    EventPump pump;
+    events::EventPump pump;
     while (reader.next(&line, &tooLong)) {
         ++number;
         if (number == 1 && m_request.titleLine)
@@ -214,13 +214,13 @@ PluImportResult Importer::run()
         else
             importLine(number, line);
         pump();
-        throwIfStopRequested(ImportWork);
+        events::throwIfStopRequested(ImportWork);
     }
     if (!reader.failure().isEmpty())
         throw ImportReadError(QStringLiteral("%1 cannot be read.").arg(fileName), reader.failure());
     gDBConnection.exec(QStringLiteral("UPDATE KVB_25 SET Is_Selected=0 WHERE Is_Selected<>0"));
     // The last moment a stop undoes the whole file; once committed, what it wrote is kept.
-    throwIfStopRequested(ImportWork);
+    events::throwIfStopRequested(ImportWork);
     tx.commit();
     return m_result;
 }

@@ -107,7 +107,7 @@ int writeExport(const QString& path, const ExportRequest& request, QByteArrayVie
         db::Statement rows = gDBConnection.prepare(
             QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY rowid").arg(selected.join(QLatin1Char(',')), request.code));
         const auto put = [&file](QStringView piece) { file.append(piece); };
-        EventPump pump;
+        events::EventPump pump;
         while (rows.step()) {
             // A row without a first value ends the report.
             if (!rows.column(from[0]).isValid())

@@ -115,7 +115,7 @@ void TwoLevelFile::loadSection(const QString& group, const QString& section, Lan
     const std::optional<QString> text = this->section(group, section);
     if (!text)
         return;
-    EventPump pump;
+    events::EventPump pump;
     for (QStringView line : text::splitLineViews(*text)) {
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq >= 0)

@@ -78,7 +78,7 @@ PluRecordPass EncodeMarkedPluRecords()
     }();
 
     PluRecordPass pass;
-    EventPump pump;
+    events::EventPump pump;
     db::Transaction transaction(gDBConnection);
     for (qint64 last = 0;;) {
         std::vector<MarkedPlu> chunk = nextMarkedPlus(last);

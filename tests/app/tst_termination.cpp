@@ -221,11 +221,11 @@ private slots:
                 QMetaObject::invokeMethod(
                     target, [target] { target->close(); }, Qt::QueuedConnection);
             // The command pumps once more after the close, as a long one does: a window deleted then is gone under it.
-            atNextPump([] {});
+            events::atNextPump([] {});
             if (closes.value(0) == QLatin1String("main@list"))
                 plu::observePLUListLoads([&](auto...) {
                     if (!closes.isEmpty())
-                        atNextPump(closeNext);
+                        events::atNextPump(closeNext);
                 });
         };
         std::unique_ptr<test::WindowAnswer> answer;
@@ -237,7 +237,7 @@ private slots:
                 ended << QStringLiteral("end");
                 if (command == QLatin1String("exit")) {
                     own = shown;
-                    atNextPump(closeNext);
+                    events::atNextPump(closeNext);
                 }
             } else if (shown->objectName() == QLatin1String("msgBox") && command == QLatin1String("save question")) {
                 // From the box's own loop, as QCoreApplication::quit() delivers it; Yes once the quit has passed by.
@@ -257,10 +257,10 @@ private slots:
                     },
                     Qt::QueuedConnection);
             } else if (shown->objectName() == QLatin1String("frmUpload") && command == QLatin1String("review")) {
-                atNextPump(closeNext); // the first pump of its showing, before its exec() has begun
+                events::atNextPump(closeNext); // the first pump of its showing, before its exec() has begun
             } else if (shown->objectName() == QLatin1String("frmDownLoad")) {
                 own = shown;
-                atNextPump(closeNext); // the first pump of the record build
+                events::atNextPump(closeNext); // the first pump of the record build
             } else if (shown->objectName() == QLatin1String("frmFTPDataTrans")) {
                 ended << QStringLiteral("transfer");
                 QTimer::singleShot(0, shown, [&, shown] {
@@ -276,12 +276,12 @@ private slots:
         const auto commandEnded = [&] { ended << (own ? QStringLiteral("command") : QStringLiteral("window gone")); };
         QTimer::singleShot(0, [&] {
             if (command == QLatin1String("fill")) {
-                atNextPump(closeNext);
+                events::atNextPump(closeNext);
                 button(main, "cmdData")->click();
             } else if (command == QLatin1String("delete all")) {
                 button(main, "cmdData")->click();
                 button(main, "cmdEdit")->click();
-                atNextPump(closeNext);
+                events::atNextPump(closeNext);
                 button(main, "cmdDelAll")->click();
             } else if (command == QLatin1String("import") || command == QLatin1String("export")) {
                 button(main, "cmdData")->click(); // the list the main window reloads when it is back
@@ -290,7 +290,7 @@ private slots:
                 ui::setListIndex(own->findChild<QComboBox*>(QStringLiteral("comboIorE")),
                                  command == QLatin1String("import") ? 0 : 1);
                 own->findChild<QListWidget*>(QStringLiteral("SelectItem"))->addItems({"PLU_No", "PLU_UPrice"});
-                atNextPump(closeNext);
+                events::atNextPump(closeNext);
                 button(own, command == QLatin1String("import") ? "cmdImport" : "cmdExport")->click();
             } else if (command == QLatin1String("exit")) {
                 main->close();
@@ -325,7 +325,7 @@ private slots:
                 answer = std::make_unique<test::WindowAnswer>(QStringLiteral("frmUpload"), [&](QWidget* review) {
                     own = review;
                     static_cast<plu::frmUpload*>(review)->GridPLUUpload_HeaderClick(6); // every row marked
-                    atNextPump(closeNext);
+                    events::atNextPump(closeNext);
                     button(review, "cmdTransfer")->click();
                     commandEnded();
                 });
@@ -415,10 +415,10 @@ private slots:
         });
         std::function<void()> quitInLoad = [&] { // once the working database is open
             gDBConnection.isOpen() ? QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit))
-                                   : atNextPump(quitInLoad);
+                                   : events::atNextPump(quitInLoad);
         };
         if (close == QLatin1String("load"))
-            atNextPump(quitInLoad);
+            events::atNextPump(quitInLoad);
         if (close == QLatin1String("message")) { // the start has gone too far: the program ends through its exit
             QVERIFY(test::writeFile(folder.file(QStringLiteral("ini/language.ini")), QByteArray()));
             QEventLoop programLoop; // QApplication::exec() of main()
@@ -505,7 +505,7 @@ private slots:
                 pass.start();
                 std::raise(signal);
                 while (pass.elapsed() < 200)
-                    DoEvents();
+                    events::DoEvents();
                 ended << QStringLiteral("handler");
             } else if (open == QLatin1String("editor")) { // nothing asked: the edit is dropped as No drops it
                 test::addRow("KVB_25", {{"PLU_No", 1}, {"ST_No", 1}, {"PLU_UPrice", 100}});

@@ -264,7 +264,7 @@ private slots:
         showActive(&w);
         QWidget* control = w.findChild<QWidget*>(QLatin1String(row.control));
         control->setFocus();
-        atNextPump([control] {
+        events::atNextPump([control] {
             if (qobject_cast<QLineEdit*>(control)) {
                 QCoreApplication::postEvent(control,
                                             new QKeyEvent(QEvent::KeyPress, Qt::Key_A, {}, QStringLiteral("a")));
@@ -277,7 +277,7 @@ private slots:
                     new QMouseEvent(type, at, control->mapToGlobal(at), Qt::LeftButton,
                                     type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {}));
         });
-        DoEvents();
+        events::DoEvents();
         QCOMPARE(w.txtName->text(), QString());
         QVERIFY(!w.findChild<QCheckBox*>(QStringLiteral("chkWeighed"))->isChecked());
         QVERIFY(w.runs.isEmpty());

@@ -377,11 +377,12 @@ private slots:
         const PluImportRequest request{
             .columns = {"PLU_No", "PLU_UPrice"}, .override = true, .storeText = "1", .mainGroupText = "997"};
         if (stop == 0)
-            requestStop();
+            events::requestStop();
         else if (stop == 1)
-            atNextPump([] { requestStop(); }); // the pump after the first line, which replaced the stored PLU 1
+            events::atNextPump(
+                [] { events::requestStop(); }); // the pump after the first line, which replaced the stored PLU 1
         if (stop >= 0) {
-            QVERIFY_THROWS_EXCEPTION(StopError, import(bytes, request));
+            QVERIFY_THROWS_EXCEPTION(events::StopError, import(bytes, request));
         } else {
             QVERIFY_THROWS_EXCEPTION(db::DbError, import(bytes, request));
         }

@@ -59,7 +59,7 @@ void frmEnd::Form_Load()
         mainwindow::frmMain::form()->setEnabled(false);
     setWindowModality(Qt::ApplicationModal);
     show();
-    DoEvents();
+    events::DoEvents();
 
     const app::ShutdownResult result = app::EndProgram();
     if (!result.saved)

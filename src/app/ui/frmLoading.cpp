@@ -45,7 +45,7 @@ void frmLoading::setProgressText(const QString& text) { lblLoading->setText(text
 void frmLoading::showLoadingWindow()
 {
     show();
-    DoEvents();
+    events::DoEvents();
 }
 
 void frmLoading::showMessage(const QString& text, app::MessageIcon icon, const QString& key)

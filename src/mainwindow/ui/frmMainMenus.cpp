@@ -104,13 +104,13 @@ void frmMain::ChangeLanguage(qint16 index)
     SettingsRecord& settings = gSettings();
     if (const QString name = settings::languageNameFor(index); !name.isEmpty())
         settings.gLanguageName = name;
-    DoEvents();
+    events::DoEvents();
     const QList<settings::TextCollectionSource>& sources = settings::textCollectionSources();
     const settings::TextFiles files; // each file read once
     for (qsizetype i = 0; i < sources.size(); ++i) {
         files.load(sources[i], settings.gLanguageName);
         if (i == 0)
-            DoEvents();
+            events::DoEvents();
     }
     setMainCaptions();
     plu::applyPluEditorCaptionsOnWindow(this);

@@ -81,7 +81,7 @@ void frmMain::openPropertiesDialog(const PropertiesRequest& request)
         execDialog<frmSearch>(this, request, caption);
     else
         execDialog<frmProperties>(this, request, caption);
-    DoEvents();
+    events::DoEvents();
     Form_Activate();
 }
 

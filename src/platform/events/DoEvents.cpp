@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QThread>
 
-namespace quorvane {
+namespace quorvane::events {
 
 namespace {
 
@@ -75,4 +75,4 @@ void atNextPump(std::function<void()> f) { gAtNextPump = std::move(f); }
 
 bool pumpAwaited() { return bool(gAtNextPump); }
 
-} // namespace quorvane
+} // namespace quorvane::events

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-namespace quorvane {
+namespace quorvane::events {
 
 // Lets the event loop process what is pending, so windows repaint during long loops. Timers, painting and the
 // termination request go on; keys and mouse clicks that arrive meanwhile are dropped, not kept for later: the
@@ -19,4 +19,4 @@ int pumpDepth();
 void atNextPump(std::function<void()> f);
 bool pumpAwaited();
 
-} // namespace quorvane
+} // namespace quorvane::events

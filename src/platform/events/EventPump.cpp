@@ -6,7 +6,7 @@
 
 #include <time.h>
 
-namespace quorvane {
+namespace quorvane::events {
 
 namespace {
 
@@ -38,4 +38,4 @@ void EventPump::operator()()
     gPumpedAtMs = nowMs();
 }
 
-} // namespace quorvane
+} // namespace quorvane::events

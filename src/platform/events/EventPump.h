@@ -1,6 +1,6 @@
 #pragma once
 
-namespace quorvane {
+namespace quorvane::events {
 
 // Lets windows repaint during a long loop without paying for the event pump on every row: calling it
 // pumps events when a few hundredths of a second have passed since they were last pumped by any loop, so
@@ -11,4 +11,4 @@ public:
     void operator()();
 };
 
-} // namespace quorvane
+} // namespace quorvane::events

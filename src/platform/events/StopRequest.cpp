@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-namespace quorvane {
+namespace quorvane::events {
 
 namespace {
 
@@ -26,4 +26,4 @@ void throwIfStopRequested(const char* what)
         throw StopError(QStringLiteral("%1 was stopped because Quorvane is ending.").arg(QLatin1String(what)));
 }
 
-} // namespace quorvane
+} // namespace quorvane::events

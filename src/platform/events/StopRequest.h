@@ -2,7 +2,7 @@
 
 #include "platform/Error.h"
 
-namespace quorvane {
+namespace quorvane::events {
 
 // A request to end the program (a termination signal) that long work reads between its steps, so that it stops
 // at once instead of running to its end first. Set from a signal handler, so reading it costs one load.
@@ -19,4 +19,4 @@ public:
 // Throws StopError, saying what was stopped, once a stop is requested.
 void throwIfStopRequested(const char* what);
 
-} // namespace quorvane
+} // namespace quorvane::events

@@ -148,7 +148,7 @@ int fillFlexGrid(QTableWidget* grid, db::Statement& query, const FlexRowFill& fi
     grid->setSortingEnabled(false);
 
     std::vector<QTableWidgetItem*> cells(columns);
-    EventPump pump;
+    events::EventPump pump;
     const int start = grid->rowCount();
     int rows = start;     // rows holding their cells
     int announced = rows; // rows the view has been told of, cells included

@@ -18,7 +18,7 @@ const char* const kRefusesClose = "quorvaneRefusesCloseWhileRunning";
 
 // How deep in event handling the program is: a request that arrives deeper than a handler began has come through an
 // event loop that the handler turns (a pump, a dialog's, the wait for a scale), not from the handler's own code.
-int nesting() { return QThread::currentThread()->loopLevel() + pumpDepth(); }
+int nesting() { return QThread::currentThread()->loopLevel() + events::pumpDepth(); }
 
 // The handlers running, innermost last, each by its top-level window (gone when the window was deleted meanwhile) and
 // the depth it began at, and what waits for them: the close requests held, the work to do once none runs.
@@ -154,7 +154,7 @@ private:
     void closeEveryWindow()
     {
         // A termination request ends the program through its own exit, which asks nothing.
-        while (m_quit && !windows().exiting() && !stopRequested()) {
+        while (m_quit && !windows().exiting() && !events::stopRequested()) {
             QWidget* window = nextToClose();
             if (!window)
                 break;

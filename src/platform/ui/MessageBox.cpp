@@ -84,7 +84,7 @@ bool tryStep(const std::function<void()>& step, const std::function<MsgText(cons
     try {
         step();
         return true;
-    } catch (const StopError&) {
+    } catch (const events::StopError&) {
         return false; // the program is ending: nothing to tell
     } catch (const Error& e) {
         const MsgText failure = failureFor(e);

@@ -252,7 +252,7 @@ void setPluSelectionOnWindow(QWidget* window, int startRow, int count, MarkMode 
     if (value) {
         const QString mark = *value == 1 ? QStringLiteral("*") : QString();
         grid->setUpdatesEnabled(false);
-        EventPump pump;
+        events::EventPump pump;
         const int first = single ? current : qMax(startRow, 1);
         const int last = single ? current : qMin(startRow + count - 1, rows);
         for (int r = first; r <= last; ++r) {

@@ -249,7 +249,7 @@ void frmPutPreKey::txtCommodity_LostFocus() { LeaveKeyName(m_editor, txtCommodit
 void frmPutPreKey::cmdBrowse_Click()
 {
     GridBrowse->setVisible(false);
-    DoEvents();
+    events::DoEvents();
     cmdBrowse->setEnabled(false); // one browse an opening
     setupFlexGrid(GridBrowse, browseColumns(GridBrowse), 1);
     int rows = 0;

@@ -314,7 +314,7 @@ void frmImportOrExport::cmdImport_Click()
         == MsgYes;
     setBusy(true);
     request.path = CommonDialog1(FileDialogKind::Open, this);
-    DoEvents();
+    events::DoEvents();
     if (request.path.isEmpty()) {
         setBusy(false);
         return;

@@ -44,7 +44,7 @@ std::optional<TransferOutcome> requestTransfer(QWidget* caller, TransferRequest 
             return std::nullopt;
         request.files += *added;
     }
-    DoEvents();
+    events::DoEvents();
     scope.disable();
     // Without a parent: a window under the disabled caller would be disabled with it.
     frmFTPDataTrans transfer(std::move(request));

@@ -55,13 +55,15 @@ void buildDatabase(const QString& path)
 }
 
 // The value a field of a new row holds when the generator does not set it.
-QVariant valueOf(const QVariantMap& p, plu::Field f)
+QVariant valueOf(const QVariantMap& p, plufields::Field f)
 {
-    const QString name = QLatin1String(plu::name(f));
+    const QString name = QLatin1String(plufields::name(f));
     if (p.contains(name))
         return p.value(name);
-    const plu::SchemaType type = plu::schemaTypeOf(f);
-    return type == plu::SchemaType::Bytes ? QVariant() : type == plu::SchemaType::Text ? QVariant(QString()) : 0;
+    const plufields::SchemaType type = plufields::schemaTypeOf(f);
+    return type == plufields::SchemaType::Bytes ? QVariant()
+        : type == plufields::SchemaType::Text   ? QVariant(QString())
+                                                : 0;
 }
 
 void insertRows(const QString& table, const QList<QVariantMap>& rows)
@@ -130,9 +132,9 @@ int main(int argc, char** argv)
     sql.write("BEGIN;\n");
     {
         QStringList columns;
-        for (int f = 0; f < plu::Count; ++f)
-            columns << QLatin1String(plu::name(plu::Field(f)));
-        QStringList marks(plu::Count, QStringLiteral("?"));
+        for (int f = 0; f < plufields::Count; ++f)
+            columns << QLatin1String(plufields::name(plufields::Field(f)));
+        QStringList marks(plufields::Count, QStringLiteral("?"));
         const QString insert =
             QStringLiteral("INSERT INTO KVB_25 (%1) VALUES (%2)").arg(columns.join(','), marks.join(','));
         db::Transaction tx(gDBConnection);
@@ -141,8 +143,8 @@ int main(int argc, char** argv)
             const QVariantMap p = test::generatePlu(gen, 1 + n);
             QVariantList values;
             QStringList sqlValues, csvValues;
-            for (int f = 0; f < plu::Count; ++f) {
-                values << valueOf(p, plu::Field(f));
+            for (int f = 0; f < plufields::Count; ++f) {
+                values << valueOf(p, plufields::Field(f));
                 sqlValues << sqlLiteral(values.last());
                 csvValues << csvField(values.last());
             }
@@ -163,8 +165,8 @@ int main(int argc, char** argv)
         db::Statement st = gDBConnection.prepare(QStringLiteral("SELECT * FROM KVB_25 ORDER BY rowid"));
         while (st.step()) {
             PluRow r;
-            for (int f = 0; f < plu::Count; ++f)
-                r.load(plu::Field(f), st.column(f));
+            for (int f = 0; f < plufields::Count; ++f)
+                r.load(plufields::Field(f), st.column(f));
             rows.push_back(r);
         }
     }
@@ -185,9 +187,9 @@ int main(int argc, char** argv)
     for (int round = 0; round < Rounds; ++round) {
         std::vector<PluRow> fresh(rows.size());
         for (size_t i = 0; i < rows.size(); ++i) {
-            fresh[i].load(plu::PLU_No, rows[i].value(plu::PLU_No));
-            fresh[i].load(plu::ST_No, 1);
-            fresh[i].load(plu::KVBBinData, records[i]);
+            fresh[i].load(plufields::PLU_No, rows[i].value(plufields::PLU_No));
+            fresh[i].load(plufields::ST_No, 1);
+            fresh[i].load(plufields::KVBBinData, records[i]);
         }
         t.start();
         int decoded = 0;

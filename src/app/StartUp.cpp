@@ -45,9 +45,9 @@ bool readSettings(QString* error)
 // reading the PLU table back would cost a tenth of the start.
 QStringList plusWithoutTheirNode(const records::HeldPluRows& plus)
 {
-    namespace plu = records::plu;
-    const qsizetype width = plus.fields.size(), number = plus.fields.indexOf(plu::PLU_No),
-                    store = plus.fields.indexOf(plu::ST_No), section = plus.fields.indexOf(plu::SECT_No);
+    namespace f = records::plufields;
+    const qsizetype width = plus.fields.size(), number = plus.fields.indexOf(f::PLU_No),
+                    store = plus.fields.indexOf(f::ST_No), section = plus.fields.indexOf(f::SECT_No);
     if (number < 0 || store < 0)
         return {};
     QSet<qint64> stores;

@@ -736,7 +736,7 @@ bool loadTable(const QString& folder, const TableDump& d, TextDumpDamage* damage
         held->fields.clear();
         held->values.clear();
         for (const db::FieldInfo& f : std::as_const(r.fields)) {
-            const auto field = records::plu::fieldNamed(f.name);
+            const auto field = records::plufields::fieldNamed(f.name);
             if (!field)
                 return failWith(error, QStringLiteral("Field %1 of %2 is no PLU field.").arg(f.name, d.table));
             held->fields << *field;

@@ -9,7 +9,7 @@
 
 namespace quorvane::datafiles {
 
-using namespace records::plu;
+using namespace records::plufields;
 
 namespace {
 

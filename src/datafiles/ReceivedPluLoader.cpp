@@ -13,7 +13,7 @@
 
 namespace quorvane::datafiles {
 
-using namespace records::plu;
+using namespace records::plufields;
 
 namespace {
 

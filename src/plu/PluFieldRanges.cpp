@@ -10,7 +10,7 @@ namespace quorvane::plu {
 
 namespace {
 
-namespace f = records::plu;
+namespace f = records::plufields;
 using K = fields::Kind;
 
 // What an import checks of a field: how it reads it (a kind and its decimals), and the range only where no number
@@ -33,7 +33,7 @@ struct Own {
     bool byte = false;
 };
 struct Rule {
-    records::plu::Field field;
+    records::plufields::Field field;
     std::optional<Read> read = std::nullopt;       // a field without a row in the field table
     std::optional<Read> notAsShown = std::nullopt; // a field the import reads otherwise than its row shows it
     std::optional<Own> own = std::nullopt;         // none: the field table's range
@@ -136,7 +136,7 @@ const PluFieldRange* pluFieldRange(QStringView fieldName)
 {
     static const QList<PluFieldRange> ranges = resolvedRanges();
     for (const PluFieldRange& r : ranges)
-        if (fieldName == QLatin1StringView(records::plu::name(r.field)))
+        if (fieldName == QLatin1StringView(records::plufields::name(r.field)))
             return &r;
     return nullptr;
 }

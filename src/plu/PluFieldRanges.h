@@ -15,7 +15,7 @@ namespace quorvane::plu {
 // ItemCode digits kept as text, Amount a whole number in units of its decimals' last place (PriceDecimals or
 // WeightDecimals), Whole, Date (DDMMYY) and Time (HHMM) whole numbers.
 struct PluFieldRange {
-    records::plu::Field field;
+    records::plufields::Field field;
     fields::Kind kind;
     int decimals = 0; // Amount: PriceDecimals or WeightDecimals
     qint64 min = 0;
@@ -25,7 +25,7 @@ struct PluFieldRange {
     int textLength = 0;      // texts and item codes: characters kept, the rest cut
     // The presence flag a written value sets, so the PLU's scale record carries it; none for a field every
     // record carries.
-    std::optional<records::plu::Field> flag = std::nullopt;
+    std::optional<records::plufields::Field> flag = std::nullopt;
 };
 
 // The range of a PLU field by its exact name (letter case counts); nullptr for a field without one, which no

@@ -125,7 +125,7 @@ const QList<PluFieldRule>& pluFieldRules()
                 continue;
             const bool decimal = row.kind == fields::Kind::Amount;
             out << PluFieldRule{.objectName = row.control,
-                                .field = records::plu::name(row.field),
+                                .field = records::plufields::name(row.field),
                                 .focusLimit = decimal ? row.focusLimit : 0,
                                 .percentByDiscType = box->percentByDiscType,
                                 .decimal = decimal,
@@ -248,7 +248,7 @@ void pluControlLostFocus(const QString& objectName, PluEditorValues& tab)
             compareNumber("PLU_RSData", tab.combRSData);
     } else if (const PluField* box = pluField(objectName); box && isCheckBox(*box)) {
         // As the save reads it, so that a tick alone is a change to save.
-        compareNumber(records::plu::name(box->field),
+        compareNumber(records::plufields::name(box->field),
                       fields::storedValue(box->kind, 0, shownIn(tab, *box), fields::Write::Always, {}));
         if (is("chkWeighed"))
             ApplyDataFormatToTab(tab);
@@ -260,7 +260,7 @@ void pluControlLostFocus(const QString& objectName, PluEditorValues& tab)
             CheckDiscountDates(tab, PairBox::Second);
         // As the save reads it: a picker showing no date or time leaves its field as stored, so it changes nothing.
         if (const std::optional<qint64> v = pluBoxValue(*picker, shownIn(tab, *picker), {}))
-            compareNumber(records::plu::name(picker->field), v);
+            compareNumber(records::plufields::name(picker->field), v);
     }
 }
 

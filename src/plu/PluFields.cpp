@@ -4,7 +4,7 @@
 
 namespace quorvane::plu {
 
-namespace f = records::plu;
+namespace f = records::plufields;
 
 namespace {
 

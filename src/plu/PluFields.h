@@ -85,7 +85,7 @@ private:
     std::variant<In<QString>, In<int>, In<bool>, In<QDate>, In<QTime>, In<ListValue>> m_in;
 };
 
-using PluField = fields::FieldRow<records::plu::Field, PluColumns, EditorPlace>;
+using PluField = fields::FieldRow<records::plufields::Field, PluColumns, EditorPlace>;
 
 // The PLU editor's display rule, which the received PLU's view shares: a time of 0 shows no time, a day mask of 0
 // shows "0" (fields::ZeroShown).
@@ -95,6 +95,6 @@ const QList<PluField>& pluFields();
 // The row of a control; nullptr for a control the table lacks.
 const PluField* pluField(const QString& control);
 // The first row of a field; nullptr for a field no control shows.
-const PluField* pluField(records::plu::Field field);
+const PluField* pluField(records::plufields::Field field);
 
 } // namespace quorvane::plu

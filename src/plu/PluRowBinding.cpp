@@ -14,7 +14,7 @@
 
 namespace quorvane::plu {
 
-namespace f = records::plu;
+namespace f = records::plufields;
 
 namespace {
 

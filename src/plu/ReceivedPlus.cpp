@@ -18,7 +18,7 @@ namespace quorvane::plu {
 
 namespace {
 
-namespace f = records::plu;
+namespace f = records::plufields;
 
 // The ranges a received PLU is held to, resolved once: every whole-number field with one but the store and the
 // main group, which the copy sets from its target.

@@ -8,7 +8,7 @@
 
 namespace quorvane::plu {
 
-namespace f = records::plu;
+namespace f = records::plufields;
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 namespace quorvane::records {
 
-using namespace plu;
+using namespace plufields;
 
 namespace {
 

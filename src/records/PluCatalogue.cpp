@@ -2,7 +2,7 @@
 
 #include <QLatin1StringView>
 
-namespace quorvane::records::plu {
+namespace quorvane::records::plufields {
 
 std::optional<Field> fieldNamed(QStringView name)
 {
@@ -12,4 +12,4 @@ std::optional<Field> fieldNamed(QStringView name)
     return std::nullopt;
 }
 
-} // namespace quorvane::records::plu
+} // namespace quorvane::records::plufields

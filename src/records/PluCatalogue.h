@@ -10,7 +10,7 @@
 // record carries it and, for a status flag, its bit in the status bytes. The wire table (PluLayout.h), the packing of
 // the status bytes (PluFlags.cpp), the PLU editor's rows (plu/PluFields.cpp) and the import's ranges
 // (plu/PluFieldRanges.cpp) take these from here; a row out of place fails the build.
-namespace quorvane::records::plu {
+namespace quorvane::records::plufields {
 
 // The fields of a PLU row (KVB_25, and RC_25 in the same order).
 enum Field : int {
@@ -239,4 +239,4 @@ constexpr SchemaType schemaTypeOf(Field f) { return kCatalogue[f].type; }
 // The field of that name, whatever its letter case.
 std::optional<Field> fieldNamed(QStringView name);
 
-} // namespace quorvane::records::plu
+} // namespace quorvane::records::plufields

@@ -7,7 +7,7 @@ namespace quorvane::records {
 
 namespace {
 
-using namespace plu;
+using namespace plufields;
 
 struct FlagBit {
     Field flag;

@@ -34,7 +34,7 @@ enum class PluColumn : quint8 {
 };
 
 struct PluPart {
-    plu::Field field;
+    plufields::Field field;
     quint8 width; // bytes in the record
     PluWire wire;
     quint8 most; // a Byte's greatest value
@@ -43,14 +43,14 @@ struct PluPart {
     qint8 fetched; // in a fetched data file, before the extra pieces of texts with commas; -1: not read
 
     // The Stat2_ flag that says the record carries it, as the catalogue gives it.
-    constexpr plu::Field flag() const { return *plu::flagOf(field); }
+    constexpr plufields::Field flag() const { return *plufields::flagOf(field); }
 };
 
 // The columns one field takes in the data file.
 constexpr int pluColumnCount(PluColumn form) { return form == PluColumn::Days ? 7 : form == PluColumn::Text ? 2 : 1; }
 
 namespace detail {
-using namespace plu;
+using namespace plufields;
 using enum PluWire;
 using enum PluColumn;
 // clang-format off
@@ -116,7 +116,7 @@ enum class PluLayoutFault : quint8 {
 
 struct PluLayoutCheck {
     int row = 0; // from 1; 0: the table as a whole
-    plu::Field field = plu::Count;
+    plufields::Field field = plufields::Count;
     PluLayoutFault fault = PluLayoutFault::None;
 };
 
@@ -154,7 +154,7 @@ constexpr bool formFits(const PluPart& p)
 // The first fault of the table, with its row and field.
 consteval PluLayoutCheck checkPluLayout(std::span<const PluPart> parts)
 {
-    using namespace plu;
+    using namespace plufields;
     using enum PluLayoutFault;
     bool flagSeen[Count] = {}, fieldSeen[Count] = {};
     int column = 0, fetched = 0; // the first column a later row may take
@@ -200,7 +200,7 @@ consteval PluLayoutCheck checkPluLayout(std::span<const PluPart> parts)
 
 // Fails the build on a faulty table, the row, its field and the fault named in the instantiation the compiler
 // reports: PluLayoutFaultAt<3, PLU_Tare, PluLayoutFault::WidthNotItsWire>.
-template<int Row, plu::Field Field, PluLayoutFault Fault> struct PluLayoutFaultAt {
+template<int Row, plufields::Field Field, PluLayoutFault Fault> struct PluLayoutFaultAt {
     static_assert(Fault == PluLayoutFault::None, "a row of the PLU layout table that its readers cannot follow");
     static constexpr bool none = true;
 };

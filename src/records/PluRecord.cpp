@@ -13,11 +13,11 @@
 
 namespace quorvane::records {
 
-using namespace plu;
+using namespace plufields;
 
 namespace {
 
-QString fieldName(Field f) { return QLatin1String(plu::name(f)); }
+QString fieldName(Field f) { return QLatin1String(plufields::name(f)); }
 
 // The packed-decimal bytes of 0 to 99.
 constexpr std::array<char, 100> kBcdPairs = [] {

@@ -14,7 +14,7 @@ double realOf(qint64 bits) { return std::bit_cast<double>(bits); }
 
 } // namespace
 
-QVariant PluRow::value(plu::Field f) const
+QVariant PluRow::value(plufields::Field f) const
 {
     switch (m_types[f]) {
     case Type::Null:
@@ -31,17 +31,17 @@ QVariant PluRow::value(plu::Field f) const
     return QVariant();
 }
 
-qint64 PluRow::otherNumber(plu::Field f) const
+qint64 PluRow::otherNumber(plufields::Field f) const
 {
     const QVariant v = value(f);
     bool ok = false;
     const qint64 n = v.typeId() == QMetaType::QString ? v.toString().trimmed().toLongLong(&ok) : v.toLongLong(&ok);
     if (!ok || v.typeId() == QMetaType::QByteArray)
-        throw CodecError(QStringLiteral("%1 does not hold a whole number.").arg(QLatin1String(plu::name(f))));
+        throw CodecError(QStringLiteral("%1 does not hold a whole number.").arg(QLatin1String(plufields::name(f))));
     return n;
 }
 
-QString PluRow::text(plu::Field f) const
+QString PluRow::text(plufields::Field f) const
 {
     switch (m_types[f]) {
     case Type::Null:
@@ -53,16 +53,16 @@ QString PluRow::text(plu::Field f) const
     }
 }
 
-QByteArray PluRow::bytes(plu::Field f) const
+QByteArray PluRow::bytes(plufields::Field f) const
 {
     if (m_types[f] == Type::Null)
         return QByteArray();
     if (m_types[f] != Type::Bytes)
-        throw CodecError(QStringLiteral("%1 does not hold bytes.").arg(QLatin1String(plu::name(f))));
+        throw CodecError(QStringLiteral("%1 does not hold bytes.").arg(QLatin1String(plufields::name(f))));
     return m_bytes[m_numbers[f]];
 }
 
-void PluRow::hold(plu::Field f, Type type, const QByteArray& bytes)
+void PluRow::hold(plufields::Field f, Type type, const QByteArray& bytes)
 {
     if (m_types[f] == Type::Text || m_types[f] == Type::Bytes) {
         m_bytes[m_numbers[f]] = bytes;
@@ -73,7 +73,7 @@ void PluRow::hold(plu::Field f, Type type, const QByteArray& bytes)
     m_types[f] = type;
 }
 
-void PluRow::load(plu::Field f, const QVariant& v)
+void PluRow::load(plufields::Field f, const QVariant& v)
 {
     using Column = db::Statement::ColumnType;
     switch (db::boundType(v)) {
@@ -97,7 +97,7 @@ void PluRow::load(plu::Field f, const QVariant& v)
     }
 }
 
-void PluRow::load(plu::Field f, const db::Statement& st, int column)
+void PluRow::load(plufields::Field f, const db::Statement& st, int column)
 {
     using Column = db::Statement::ColumnType;
     const db::Statement::Column c = st.columnValue(column);
@@ -123,7 +123,7 @@ void PluRow::load(plu::Field f, const db::Statement& st, int column)
     }
 }
 
-void PluRow::bind(plu::Field f, db::Statement& st, int index0) const
+void PluRow::bind(plufields::Field f, db::Statement& st, int index0) const
 {
     switch (m_types[f]) {
     case Type::Null:
@@ -148,17 +148,18 @@ namespace {
 
 // The position of each PLU field in the recordset's fields: a recordset of a whole PLU table holds them in
 // this order, which is checked by name; any other is looked up field by field.
-std::array<int, plu::Count> fieldPositions(const db::Recordset& rs)
+std::array<int, plufields::Count> fieldPositions(const db::Recordset& rs)
 {
-    std::array<int, plu::Count> index{};
-    bool inOrder = rs.fieldCount() >= plu::Count;
-    for (int f = 0; inOrder && f < plu::Count; ++f)
-        inOrder = rs.fieldInfo(f).name.compare(QLatin1String(plu::name(plu::Field(f))), Qt::CaseInsensitive) == 0;
-    for (int f = 0; f < plu::Count; ++f) {
-        index[f] = inOrder ? f : rs.fieldIndex(QLatin1String(plu::name(plu::Field(f))));
+    std::array<int, plufields::Count> index{};
+    bool inOrder = rs.fieldCount() >= plufields::Count;
+    for (int f = 0; inOrder && f < plufields::Count; ++f)
+        inOrder = rs.fieldInfo(f).name.compare(QLatin1String(plufields::name(plufields::Field(f))), Qt::CaseInsensitive)
+            == 0;
+    for (int f = 0; f < plufields::Count; ++f) {
+        index[f] = inOrder ? f : rs.fieldIndex(QLatin1String(plufields::name(plufields::Field(f))));
         if (index[f] < 0)
-            throw db::DbError(
-                QStringLiteral("There is no field %1 in %2.").arg(QLatin1String(plu::name(plu::Field(f))), rs.table()));
+            throw db::DbError(QStringLiteral("There is no field %1 in %2.")
+                                  .arg(QLatin1String(plufields::name(plufields::Field(f))), rs.table()));
     }
     return index;
 }
@@ -167,19 +168,19 @@ std::array<int, plu::Count> fieldPositions(const db::Recordset& rs)
 
 PluRow readPluRow(const db::Recordset& rs)
 {
-    const std::array<int, plu::Count> index = fieldPositions(rs);
+    const std::array<int, plufields::Count> index = fieldPositions(rs);
     PluRow row;
-    for (int f = 0; f < plu::Count; ++f)
-        row.load(plu::Field(f), rs.value(index[f]));
+    for (int f = 0; f < plufields::Count; ++f)
+        row.load(plufields::Field(f), rs.value(index[f]));
     return row;
 }
 
 void writePluRow(db::Recordset& rs, const PluRow& row)
 {
-    const std::array<int, plu::Count> index = fieldPositions(rs);
-    for (int f = 0; f < plu::Count; ++f)
-        if (row.changed(plu::Field(f)))
-            rs.setValue(index[f], row.value(plu::Field(f)));
+    const std::array<int, plufields::Count> index = fieldPositions(rs);
+    for (int f = 0; f < plufields::Count; ++f)
+        if (row.changed(plufields::Field(f)))
+            rs.setValue(index[f], row.value(plufields::Field(f)));
 }
 
 } // namespace quorvane::records

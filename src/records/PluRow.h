@@ -21,60 +21,60 @@ class PluRow {
 public:
     enum class Type : quint8 { Null, Integer, Real, Text, Bytes };
 
-    Type type(plu::Field f) const { return m_types[f]; }
-    bool isNull(plu::Field f) const { return m_types[f] == Type::Null; }
+    Type type(plufields::Field f) const { return m_types[f]; }
+    bool isNull(plufields::Field f) const { return m_types[f] == Type::Null; }
     // The value as a recordset gives it: a number as qlonglong, a text as QString, bytes as QByteArray.
-    QVariant value(plu::Field f) const;
+    QVariant value(plufields::Field f) const;
     // A Null number reads as 0; a value that is no whole number throws CodecError.
-    qint64 number(plu::Field f) const
+    qint64 number(plufields::Field f) const
     {
         return m_types[f] == Type::Integer ? m_numbers[f] : m_types[f] == Type::Null ? 0 : otherNumber(f);
     }
-    QString text(plu::Field f) const;
+    QString text(plufields::Field f) const;
     // Bytes held as they are; Null gives none, another value throws CodecError.
-    QByteArray bytes(plu::Field f) const;
+    QByteArray bytes(plufields::Field f) const;
     // The UTF-8 of a text or the bytes held, valid while the field keeps its value; empty for other values.
-    QByteArrayView view(plu::Field f) const
+    QByteArrayView view(plufields::Field f) const
     {
         return m_types[f] == Type::Text || m_types[f] == Type::Bytes ? QByteArrayView(m_bytes[m_numbers[f]])
                                                                      : QByteArrayView();
     }
 
-    void set(plu::Field f, const QVariant& v)
+    void set(plufields::Field f, const QVariant& v)
     {
         load(f, v);
         m_changed.set(f);
     }
-    void setNumber(plu::Field f, qint64 n)
+    void setNumber(plufields::Field f, qint64 n)
     {
         m_types[f] = Type::Integer;
         m_numbers[f] = n;
         m_changed.set(f);
     }
-    void setText(plu::Field f, const QByteArray& utf8)
+    void setText(plufields::Field f, const QByteArray& utf8)
     {
         hold(f, Type::Text, utf8);
         m_changed.set(f);
     }
-    void setBytes(plu::Field f, const QByteArray& bytes)
+    void setBytes(plufields::Field f, const QByteArray& bytes)
     {
         hold(f, Type::Bytes, bytes);
         m_changed.set(f);
     }
-    void load(plu::Field f, const QVariant& v); // as read, not changed
+    void load(plufields::Field f, const QVariant& v); // as read, not changed
     // The column of the statement's current row, as read.
-    void load(plu::Field f, const db::Statement& st, int column);
-    bool changed(plu::Field f) const { return m_changed.test(f); }
+    void load(plufields::Field f, const db::Statement& st, int column);
+    bool changed(plufields::Field f) const { return m_changed.test(f); }
     // Binds the value to the statement's parameter (0-based).
-    void bind(plu::Field f, db::Statement& st, int index0) const;
+    void bind(plufields::Field f, db::Statement& st, int index0) const;
 
 private:
-    qint64 otherNumber(plu::Field f) const;
-    void hold(plu::Field f, Type type, const QByteArray& bytes);
+    qint64 otherNumber(plufields::Field f) const;
+    void hold(plufields::Field f, Type type, const QByteArray& bytes);
 
-    std::array<qint64, plu::Count> m_numbers{}; // a whole number, a real's bits, or the place in m_bytes
-    std::array<Type, plu::Count> m_types{};
-    std::bitset<plu::Count> m_changed;
+    std::array<qint64, plufields::Count> m_numbers{}; // a whole number, a real's bits, or the place in m_bytes
+    std::array<Type, plufields::Count> m_types{};
+    std::bitset<plufields::Count> m_changed;
     QList<QByteArray> m_bytes; // of the texts and byte arrays
 };
 

@@ -7,25 +7,25 @@ namespace quorvane::records::dumps {
 FieldList allFieldsBut(const FieldList& skipped)
 {
     FieldList out;
-    for (int f = 0; f < plu::Count; ++f)
-        if (!skipped.contains(plu::Field(f)))
-            out << plu::Field(f);
+    for (int f = 0; f < plufields::Count; ++f)
+        if (!skipped.contains(plufields::Field(f)))
+            out << plufields::Field(f);
     return out;
 }
 
-FieldList fieldsBetween(plu::Field first, plu::Field last)
+FieldList fieldsBetween(plufields::Field first, plufields::Field last)
 {
     FieldList out;
     for (int f = first; f <= last; ++f)
-        out << plu::Field(f);
+        out << plufields::Field(f);
     return out;
 }
 
 QString names(const FieldList& fields, const QString& pattern)
 {
     QStringList out;
-    for (plu::Field f : fields)
-        out << pattern.arg(QLatin1String(plu::name(f)));
+    for (plufields::Field f : fields)
+        out << pattern.arg(QLatin1String(plufields::name(f)));
     return out.join(QLatin1Char(','));
 }
 
@@ -57,7 +57,7 @@ PluRow newPluRow()
 {
     PluRow row;
     for (const db::FieldInfo& info : gDBConnection.fields(QStringLiteral("KVB_25")))
-        if (const std::optional<plu::Field> f = plu::fieldNamed(info.name))
+        if (const std::optional<plufields::Field> f = plufields::fieldNamed(info.name))
             row.load(*f, info.defaultValue);
     return row;
 }

@@ -15,12 +15,12 @@
 // the fields a pass needs and writing each row in one step.
 namespace quorvane::records::dumps {
 
-using FieldList = QList<plu::Field>;
+using FieldList = QList<plufields::Field>;
 
 // Every field but the skipped ones, in their order.
 FieldList allFieldsBut(const FieldList& skipped);
 // The fields from `first` to `last`, in their order.
-FieldList fieldsBetween(plu::Field first, plu::Field last);
+FieldList fieldsBetween(plufields::Field first, plufields::Field last);
 // The fields' names, each put into `pattern` as its %1, joined by commas.
 QString names(const FieldList& fields, const QString& pattern);
 
@@ -106,13 +106,13 @@ public:
     PluInserter()
         : m_statement(gDBConnection.prepare(QStringLiteral("INSERT INTO KVB_25 (%1) VALUES (%2)")
                                                 .arg(names(allFieldsBut({}), QStringLiteral("%1")),
-                                                     QStringList(plu::Count, QStringLiteral("?")).join(u','))))
+                                                     QStringList(plufields::Count, QStringLiteral("?")).join(u','))))
     {
     }
     void insert(const PluRow& row)
     {
-        for (int f = 0; f < plu::Count; ++f)
-            row.bind(plu::Field(f), m_statement, f);
+        for (int f = 0; f < plufields::Count; ++f)
+            row.bind(plufields::Field(f), m_statement, f);
         m_statement.step();
         m_statement.resetKeepingValues(); // every value is bound again
     }

@@ -95,13 +95,13 @@ bool loadPlus(const DumpFile& d, const QByteArray& data, bool fileExists, const 
     const qsizetype width = held ? held->fields.size() : 0;
     QList<qint64> keys, stores;
     if (held) {
-        const qsizetype key = held->fields.indexOf(plu::PLU_No), store = held->fields.indexOf(plu::ST_No);
+        const qsizetype key = held->fields.indexOf(plufields::PLU_No), store = held->fields.indexOf(plufields::ST_No);
         for (qsizetype i = 0; i < held->rowCount(); ++i) {
             keys << (key < 0 ? 0 : held->values[i * width + key].toLongLong());
             stores << (store < 0 ? 0 : held->values[i * width + store].toLongLong());
         }
     } else {
-        keys = rowKeys(QLatin1String(d.table), QLatin1String(plu::name(plu::PLU_No)));
+        keys = rowKeys(QLatin1String(d.table), QLatin1String(plufields::name(plufields::PLU_No)));
     }
     const RecordMatch records(d, data, std::move(keys), true, QStringLiteral("PLU"));
     // The rows of the same number as the row, but for itself.
@@ -136,7 +136,7 @@ bool loadPlus(const DumpFile& d, const QByteArray& data, bool fileExists, const 
             notRestored << named(who(i), records.why(i));
             return false;
         }
-        row.setBytes(plu::KVBBinData, record);
+        row.setBytes(plufields::KVBBinData, record);
         const PluDecodeResult result = decodePluRecord(row);
         if (result.outcome != PluDecodeResult::Decoded)
             notRestored << named(who(i), result.reason);
@@ -159,8 +159,8 @@ bool loadPlus(const DumpFile& d, const QByteArray& data, bool fileExists, const 
         }
     } else {
         // What the decoder reads of a row besides the record; it writes every other field but store and section.
-        const FieldList read{plu::PLU_No, plu::ST_No, plu::PLU_Commodity};
-        PluWriter writer(allFieldsBut({plu::ST_No, plu::SECT_No}));
+        const FieldList read{plufields::PLU_No, plufields::ST_No, plufields::PLU_Commodity};
+        PluWriter writer(allFieldsBut({plufields::ST_No, plufields::SECT_No}));
         qsizetype i = 0;
         forEachPluRow(read, [&](PluChunkRow& r) {
             if (restore(r.row, i++))

@@ -26,7 +26,7 @@ QByteArray barePluRecord(const PluRow& row)
 {
     QByteArray rec(kPluFixedSize, '\0');
     try {
-        PackedBcd(rec, 0, row.number(plu::PLU_No), 4);
+        PackedBcd(rec, 0, row.number(plufields::PLU_No), 4);
     } catch (const CodecError&) {
     }
     ReverseCopy(rec, 4, kPluFixedSize, 2);
@@ -44,9 +44,11 @@ QByteArray storedPluRecord(qint64 rowid)
 QByteArray dumpPlus(QStringList* warnings, events::EventPump& pump)
 {
     // What the encoder reads: it packs the flag bytes itself and reads neither them nor the fields below.
-    const FieldList read = allFieldsBut(
-        fieldsBetween(plu::Stat1_Byte1, plu::Stat1_Byte4) + fieldsBetween(plu::Stat2_Byte1, plu::Stat2_Byte16)
-        + FieldList{plu::SECT_No, plu::PLU_EANData, plu::PLU_CommodityFirst, plu::KVBBinData, plu::Is_Selected});
+    const FieldList read = allFieldsBut(fieldsBetween(plufields::Stat1_Byte1, plufields::Stat1_Byte4)
+                                        + fieldsBetween(plufields::Stat2_Byte1, plufields::Stat2_Byte16)
+                                        + FieldList{plufields::SECT_No, plufields::PLU_EANData,
+                                                    plufields::PLU_CommodityFirst, plufields::KVBBinData,
+                                                    plufields::Is_Selected});
     QByteArray out;
     QStringList kept, shortened;
     readEachPluRow(read, [&](PluChunkRow& r) {
@@ -73,7 +75,7 @@ QByteArray dumpPlus(QStringList* warnings, events::EventPump& pump)
             row = readWholePluRow(r.rowid);
             out += barePluRecord(row);
         }
-        shortened << QStringLiteral("PLU %1 (%2)").arg(row.text(plu::PLU_No), leftOut.join(QStringLiteral("; ")));
+        shortened << QStringLiteral("PLU %1 (%2)").arg(row.text(plufields::PLU_No), leftOut.join(QStringLiteral("; ")));
     });
     ClearBarFormatMemories();
     if (warnings && !kept.isEmpty())

@@ -43,7 +43,7 @@ bool SaveBinDataToFiles(const QString& targetFolder, const QString& currentFolde
 // The rows of the PLU table's text dump, which the text reload can hold back so that the record reload writes
 // each PLU row once, whole, with what its record holds: the dumped fields, then each row's values in their order.
 struct HeldPluRows {
-    QList<plu::Field> fields;
+    QList<plufields::Field> fields;
     QList<QVariant> values;
 
     qsizetype rowCount() const { return fields.isEmpty() ? 0 : values.size() / fields.size(); }

@@ -20,7 +20,7 @@ namespace quorvane::reports {
 
 namespace {
 
-namespace f = records::plu;
+namespace f = records::plufields;
 
 constexpr const char* ImportWork = "The PLU import";
 

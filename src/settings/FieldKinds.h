@@ -18,7 +18,7 @@ namespace quorvane::fields {
 //
 //   // plu/PluFields.h: a row of the common form with the PLU's own column, its accepted range.
 //   struct PluColumns { qint64 min = 0, max = 0; };
-//   using PluField = fields::FieldRow<records::plu::Field, PluColumns, EditorPlace>;
+//   using PluField = fields::FieldRow<records::plufields::Field, PluColumns, EditorPlace>;
 //   // plu/PluFields.cpp
 //   using enum fields::Kind;
 //   const QList<PluField> kPluFields{

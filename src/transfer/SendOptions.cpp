@@ -10,7 +10,7 @@
 
 namespace quorvane::transfer {
 
-using namespace records::plu;
+using namespace records::plufields;
 
 namespace {
 

@@ -31,9 +31,9 @@ const QString kTempName = QStringLiteral("Orvo2005_New_.mdb");
 // B binary. Written out by hand, so a slip in the shipped schema file shows here; the PLU tables' are the PLU field
 // catalogue's, which the codecs and the editor read.
 const QString kPluFields = [] {
-    using quorvane::records::plu::SchemaType;
+    using quorvane::records::plufields::SchemaType;
     QStringList fields;
-    for (const auto& e : quorvane::records::plu::kCatalogue) {
+    for (const auto& e : quorvane::records::plufields::kCatalogue) {
         const char kind = e.type == SchemaType::Long ? 'N' : e.type == SchemaType::Text ? 'T' : 'B';
         fields << QLatin1String(e.name) + QLatin1Char(' ') + QLatin1Char(kind);
     }

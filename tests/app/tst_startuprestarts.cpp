@@ -179,7 +179,7 @@ class TestStartUpRestarts : public StartUpTest {
                 top.insert(name, top.value(name, range->max));
                 bottom.insert(name, bottom.value(name, range->min));
                 if (range->flag)
-                    top.insert(QLatin1String(records::plu::name(*range->flag)), 1);
+                    top.insert(QLatin1String(records::plufields::name(*range->flag)), 1);
             }
         db::Transaction tx(gDBConnection);
         for (int store : {1, 2})

@@ -14,7 +14,7 @@
 
 using namespace quorvane;
 using namespace quorvane::datafiles;
-using records::plu::Field;
+using records::plufields::Field;
 
 namespace {
 
@@ -25,8 +25,8 @@ records::PluRow pluRow(const QVariantMap& values)
 {
     records::PluRow row;
     int used = 0;
-    for (int f = 0; f < records::plu::Count; ++f) {
-        const QString name = QLatin1String(records::plu::name(Field(f)));
+    for (int f = 0; f < records::plufields::Count; ++f) {
+        const QString name = QLatin1String(records::plufields::name(Field(f)));
         if (values.contains(name)) {
             row.load(Field(f), values.value(name));
             ++used;

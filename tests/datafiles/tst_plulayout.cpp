@@ -93,7 +93,7 @@ PluRow pluRow(const QVariantMap& values)
 {
     PluRow row;
     for (auto it = values.begin(); it != values.end(); ++it)
-        row.load(*plu::fieldNamed(it.key()), it.value());
+        row.load(*plufields::fieldNamed(it.key()), it.value());
     return row;
 }
 
@@ -128,15 +128,15 @@ consteval bool finds(PluLayoutCheck expected, void (*change)(std::span<PluPart> 
 }
 using enum PluLayoutFault;
 // clang-format off
-static_assert(finds({0, plu::Count, None}, [](std::span<PluPart>) {}), "the table as it is");
-static_assert(finds({3, plu::PLU_Tare, WidthNotItsWire}, [](std::span<PluPart> t) { t[2].width = 5; }), "a width its wire has not");
-static_assert(finds({27, plu::PLU_MemDisc4, FlagRowsApart}, [](std::span<PluPart> t) { std::swap(t[25], t[27]); }), "a flag's rows apart");
-static_assert(finds({24, plu::PLU_MemDisc1, FlagCarriesMore}, [](std::span<PluPart> t) { t[23] = {plu::PLU_MemDisc1, 0, PluWire::TextBlock, 0, PluColumn::Text, 40, 40}; }), "a text sharing its flag");
-static_assert(finds({4, plu::PLU_CoupledPLUNo, ColumnBefore}, [](std::span<PluPart> t) { t[3].column = 10; }), "columns out of order");
-static_assert(finds({22, plu::PLU_Commodity, FormNotItsWire}, [](std::span<PluPart> t) { t[21].form = PluColumn::Number; }), "a form its wire has not");
-static_assert(finds({2, plu::PLU_UPrice, NoOptionalField}, [](std::span<PluPart> t) { t[1].field = plu::PLU_UPrice; }), "a field with no flag");
-static_assert(finds({0, plu::Stat2_RSData, FlagWithoutRow}, [](std::span<PluPart>) {}, kPluPartCount - 1), "a flag without a row");
-static_assert(finds({0, plu::PLU_MemDisc4, FieldWithoutRow}, [](std::span<PluPart> t) { std::copy(t.begin() + 27, t.end(), t.begin() + 26); }, kPluPartCount - 1), "a flagged field without a row");
+static_assert(finds({0, plufields::Count, None}, [](std::span<PluPart>) {}), "the table as it is");
+static_assert(finds({3, plufields::PLU_Tare, WidthNotItsWire}, [](std::span<PluPart> t) { t[2].width = 5; }), "a width its wire has not");
+static_assert(finds({27, plufields::PLU_MemDisc4, FlagRowsApart}, [](std::span<PluPart> t) { std::swap(t[25], t[27]); }), "a flag's rows apart");
+static_assert(finds({24, plufields::PLU_MemDisc1, FlagCarriesMore}, [](std::span<PluPart> t) { t[23] = {plufields::PLU_MemDisc1, 0, PluWire::TextBlock, 0, PluColumn::Text, 40, 40}; }), "a text sharing its flag");
+static_assert(finds({4, plufields::PLU_CoupledPLUNo, ColumnBefore}, [](std::span<PluPart> t) { t[3].column = 10; }), "columns out of order");
+static_assert(finds({22, plufields::PLU_Commodity, FormNotItsWire}, [](std::span<PluPart> t) { t[21].form = PluColumn::Number; }), "a form its wire has not");
+static_assert(finds({2, plufields::PLU_UPrice, NoOptionalField}, [](std::span<PluPart> t) { t[1].field = plufields::PLU_UPrice; }), "a field with no flag");
+static_assert(finds({0, plufields::Stat2_RSData, FlagWithoutRow}, [](std::span<PluPart>) {}, kPluPartCount - 1), "a flag without a row");
+static_assert(finds({0, plufields::PLU_MemDisc4, FieldWithoutRow}, [](std::span<PluPart> t) { std::copy(t.begin() + 27, t.end(), t.begin() + 26); }, kPluPartCount - 1), "a flagged field without a row");
 // clang-format on
 
 } // namespace
@@ -163,9 +163,10 @@ private slots:
         QCOMPARE(rec.mid(kPluFixedSize), test::hex(row.record.constData()));
 
         PluRow decoded;
-        decoded.load(plu::KVBBinData, rec);
+        decoded.load(plufields::KVBBinData, rec);
         QCOMPARE(decodePluRecord(decoded).outcome, PluDecodeResult::Decoded);
-        QCOMPARE(mismatch(values, [&](const QString& f) { return decoded.value(*plu::fieldNamed(f)); }), QString());
+        QCOMPARE(mismatch(values, [&](const QString& f) { return decoded.value(*plufields::fieldNamed(f)); }),
+                 QString());
 
         const QByteArray line = datafiles::PluDataLine(plu, {});
         QCOMPARE(line, lineWith(row.columns));
@@ -186,9 +187,9 @@ private slots:
             QByteArray cut = whole.left(length);
             ReverseCopy(cut, 4, quint32(length), 2);
             PluRow row;
-            row.load(plu::KVBBinData, cut);
+            row.load(plufields::KVBBinData, cut);
             QCOMPARE(decodePluRecord(row).outcome, PluDecodeResult::Failed);
-            QCOMPARE(row.number(plu::Is_Selected), 1);
+            QCOMPARE(row.number(plufields::Is_Selected), 1);
         }
 
         // Values whose flags are off travel in neither.

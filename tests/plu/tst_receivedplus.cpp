@@ -244,15 +244,15 @@ private slots:
     {
         QFETCH(ViewCase, c);
         records::PluRow row;
-        row.load(records::plu::PLU_No, 42);
+        row.load(records::plufields::PLU_No, 42);
         for (const auto& [field, value] : pairs(QString::fromLatin1(c.fields))) {
             if (field == QLatin1String("name")) {
-                row.load(records::plu::PLU_Commodity, textLine(char(1), value.toLatin1(), 0x0C));
+                row.load(records::plufields::PLU_Commodity, textLine(char(1), value.toLatin1(), 0x0C));
                 continue;
             }
-            for (int f = 0; f < records::plu::Count; ++f)
-                if (field == QLatin1String(records::plu::name(records::plu::Field(f))))
-                    row.load(records::plu::Field(f), value);
+            for (int f = 0; f < records::plufields::Count; ++f)
+                if (field == QLatin1String(records::plufields::name(records::plufields::Field(f))))
+                    row.load(records::plufields::Field(f), value);
         }
         const ReceivedRecordView view = receivedRecordView(row);
         QStringList got;

@@ -322,13 +322,13 @@ private slots:
             {"PLU_MemDisc4", 4},     {"Stat2_PLUCost", 1},     {"PLU_Cost", 500},    {"PLU_Description", QByteArray()}};
         PluRow row;
         for (auto it = values.begin(); it != values.end(); ++it)
-            row.load(*plu::fieldNamed(it.key()), it.value());
+            row.load(*plufields::fieldNamed(it.key()), it.value());
         QStringList leftOut;
         const QByteArray rec = encodePluRecord(row, false, &leftOut);
         QCOMPARE(leftOut.size(), 3);
         QCOMPARE(rec.mid(32), hex("00000003 00000500"));
         QCOMPARE(rec.mid(10, 2), hex("0088")); // of the Stat2_ flags only the coupled PLU's and the cost's
-        row.set(plu::KVBBinData, rec);
+        row.set(plufields::KVBBinData, rec);
         QCOMPARE(decodePluRecord(row).outcome, PluDecodeResult::Decoded);
     }
 
@@ -484,7 +484,7 @@ private slots:
                 c = char(gen.bounded(256));
             ReverseCopy(rec, 4, quint32(rec.size()), 2);
             PluRow row;
-            row.load(plu::KVBBinData, rec);
+            row.load(plufields::KVBBinData, rec);
             QVERIFY(decodePluRecord(row).outcome != PluDecodeResult::NotDecoded);
         }
     }

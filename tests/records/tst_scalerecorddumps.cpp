@@ -182,11 +182,11 @@ private slots:
         // The exit writes no PLU row; the restart gives each the values its record was built with.
         for (QVariantMap& values : before["KVB_25"]) {
             PluRow row;
-            for (int f = 0; f < plu::Count; ++f)
-                row.load(plu::Field(f), values.value(plu::name(plu::Field(f))));
-            row.set(plu::KVBBinData, encodePluRecord(row, false));
-            for (int f = 0; f < plu::Count; ++f)
-                values.insert(plu::name(plu::Field(f)), row.value(plu::Field(f)));
+            for (int f = 0; f < plufields::Count; ++f)
+                row.load(plufields::Field(f), values.value(plufields::name(plufields::Field(f))));
+            row.set(plufields::KVBBinData, encodePluRecord(row, false));
+            for (int f = 0; f < plufields::Count; ++f)
+                values.insert(plufields::name(plufields::Field(f)), row.value(plufields::Field(f)));
         }
         QCOMPARE(fileBytes(first + "/tempdeptkvb.txt").size(), 3 * 22);
         QCOMPARE(fileBytes(first + "/tempmgkvb.txt").size(), 4 * 30);
@@ -429,8 +429,8 @@ private slots:
             if (n % 4 != 0) // texts in a quarter of them
                 values.insert({{"Stat2_Commodity", 0}, {"Stat2_Description", 0}});
             PluRow row;
-            for (int f = 0; f < plu::Count; ++f)
-                row.load(plu::Field(f), values.value(plu::name(plu::Field(f))));
+            for (int f = 0; f < plufields::Count; ++f)
+                row.load(plufields::Field(f), values.value(plufields::name(plufields::Field(f))));
             starts << dump.size();
             dump += encodePluRecord(row, false);
             keys << n;
@@ -450,7 +450,7 @@ private slots:
                 if (record == dump.mid(starts[row], starts[row + 1] - starts[row]))
                     continue; // its own record, the changed byte in its place
                 PluRow decoded;
-                decoded.setBytes(plu::KVBBinData, record);
+                decoded.setBytes(plufields::KVBBinData, record);
                 if (row != own
                     || (record.isEmpty() ? match.why(row).isEmpty()
                                          : decodePluRecord(decoded).outcome == PluDecodeResult::Decoded))
@@ -535,7 +535,7 @@ private slots:
         const QString in = folder("in");
         QVERIFY(text::writeFileAtomically(in + "/tempplukvb.txt", minimalPlu(1).replace(26, 4, hex("00000150"))));
         addRow("KVB_25", {{"PLU_No", 9}, {"PLU_UPrice", 9}});
-        const HeldPluRows held{{plu::PLU_No, plu::ST_No, plu::SECT_No}, {1, 2, 3, 5, 2, 3}};
+        const HeldPluRows held{{plufields::PLU_No, plufields::ST_No, plufields::SECT_No}, {1, 2, 3, 5, 2, 3}};
         QStringList messages;
         QVERIFY(LoadBinDataFromFiles(in, &messages, nullptr, nullptr, &held));
         QCOMPARE(messages.size(), 1);

@@ -85,7 +85,7 @@ template<class Which>
 void showRows(const PluPanel& p, const PluEditorValues& tab, const fields::Format& format, Which which)
 {
     for (const PluField& row : pluFields())
-        if (row.field != records::plu::PLU_MG && which(row))
+        if (row.field != records::plufields::PLU_MG && which(row))
             ui::showField(p.control(QLatin1String(row.control)), shownIn(tab, row), format);
 }
 
@@ -96,7 +96,7 @@ PluEditorValues editorValues(QWidget* window)
     const PluPanel& p = pluPanel(window);
     PluEditorValues tab;
     for (const PluField& row : pluFields())
-        if (row.field != records::plu::PLU_MG)
+        if (row.field != records::plufields::PLU_MG)
             setShown(tab, row, ui::fieldShown(p.control(QLatin1String(row.control))));
     tab.meditDepartment = p.meditDepartment->text();
     for (int i = 0; i < p.combMG->count(); ++i)

@@ -1,4 +1,5 @@
 #include "support/CodecTestDb.h"
+#include "support/DataRows.h"
 #include "support/FtpServer.h"
 #include "support/PresetKeyFiles.h"
 #include "support/TransferFixture.h"
@@ -80,6 +81,50 @@ void expectTwips(const char* what, int pixels, int twips)
 }
 
 } // namespace
+
+struct SheetGeometryRow {
+    const char* name;
+    QByteArray layouts{}; // empty: the shipped file
+    int layout = 0;
+    QSize picture; // twips
+    QString label;
+    bool printable = true;
+};
+
+struct OpenedAsToolWindowRow {
+    const char* name;
+    QByteArray layouts{}; // empty: the shipped file; "-": no file at all
+    int layout = 0;       // the scale's
+    QString reason{};     // of the file's refusal: one message, nothing opens
+};
+
+struct DoubleClickRow {
+    const char* name;
+    QPointF point; // centimetres on the sheet
+    int keyNum = 24;
+    int key;
+    bool edited = false;
+};
+
+struct ClearAllRow {
+    const char* name;
+    bool refused = false;
+};
+
+struct PrintRow {
+    const char* name;
+    QString answer; // of the printer dialog
+    bool written = false;
+    QString message{};
+};
+
+struct SendRow {
+    const char* name;
+    bool keys = true;
+    bool sent = true;
+    QString status{};
+    QByteArray file{}; // on the scale; empty: none
+};
 
 class TestFrmPresetKey : public QObject {
     Q_OBJECT
@@ -176,25 +221,19 @@ void TestFrmPresetKey::writeKeys()
 
 void TestFrmPresetKey::sheetGeometry_data()
 {
-    QTest::addColumn<QByteArray>("layouts"); // empty: the shipped file
-    QTest::addColumn<int>("layout");
-    QTest::addColumn<QSize>("picture"); // twips
-    QTest::addColumn<QString>("label");
-    QTest::addColumn<bool>("printable");
-    QTest::newRow("shipped 4 x 6 at 2 cm")
-        << QByteArray() << 0 << QSize(10206, 6237) << "Standard:  127.  0.  0.  1" << true;
-    // 10 columns of 1.5 cm and 2 cm of margin: 17 cm; 3 rows, the strip and the margin: 7.25 cm.
-    QTest::newRow("layout 7 cannot print") << layoutFile(7, {"Wide", "24", "3", "8", "1.5", "0", "0"}) << 7
-                                           << QSize(9639, 4111) << "Wide:  127.  0.  0.  1" << false;
+    // clang-format off
+    test::addDataRows<SheetGeometryRow>({
+        {.name = "shipped 4 x 6 at 2 cm", .picture = QSize(10206, 6237), .label = "Standard:  127.  0.  0.  1"},
+        // 10 columns of 1.5 cm and 2 cm of margin: 17 cm; 3 rows, the strip and the margin: 7.25 cm.
+        {.name = "layout 7 cannot print", .layouts = layoutFile(7, {"Wide", "24", "3", "8", "1.5", "0", "0"}), .layout = 7, .picture = QSize(9639, 4111), .label = "Wide:  127.  0.  0.  1", .printable = false},
+    });
+    // clang-format on
 }
 
 void TestFrmPresetKey::sheetGeometry()
 {
-    QFETCH(QByteArray, layouts);
-    QFETCH(int, layout);
-    QFETCH(QSize, picture);
-    QFETCH(QString, label);
-    QFETCH(bool, printable);
+    QFETCH(SheetGeometryRow, row);
+    const auto& [rowName, layouts, layout, picture, label, printable] = row;
     if (!layouts.isEmpty())
         QVERIFY(test::writeFile(presetKeyFile(), layouts));
     gDBConnection.exec(QStringLiteral("UPDATE SCALE SET SC_PSK_Layout = ?"), {layout});
@@ -255,39 +294,37 @@ void TestFrmPresetKey::missingCaptionShowsItsKey()
 
 void TestFrmPresetKey::openedAsToolWindow_data()
 {
-    QTest::addColumn<QByteArray>("layouts"); // empty: the shipped file; "-": no file at all
-    QTest::addColumn<int>("layout");         // the scale's
-    QTest::addColumn<QString>("reason");     // of the file's refusal: one message, nothing opens
     const auto with = [](const char* section, const QByteArray& body) {
         return test::presetKeyLayoutFile({{section, body}});
     };
-    QTest::newRow("shipped layout") << QByteArray() << 0 << "";
-    QTest::newRow("missing file") << QByteArray("-") << 0 << "The file is missing.";
-    QTest::newRow("missing group") << test::presetKeyLayoutFile({}, "<Presets>") << 0 << "It has no group <PresetKey>.";
-    QTest::newRow("missing section") << with("cols", "-") << 0 << "no section [cols]";
-    QTest::newRow("missing layout") << test::presetKeyLayoutFile() << 1 << "no line for layout 1";
-    QTest::newRow("empty key") << with("rows", "=4") << 0 << "without a key";
-    QTest::newRow("repeated key") << with("keyType", "L0=A\r\nl0=B\r\nL1=C") << 1 << "twice";
-    QTest::newRow("no number") << with("keyNum", "L0=twelve") << 0 << "no whole number";
-    QTest::newRow("over 16 bits") << with("CharNum", "L0=40000") << 0 << "no whole number";
-    QTest::newRow("empty value") << with("Order", "L0=") << 0 << "no whole number";
-    QTest::newRow("no keys") << with("keyNum", "L0=0") << 0 << "[keyNum]: 0 is below 1";
-    QTest::newRow("negative rows") << with("rows", "L0=-1") << 0 << "[rows]: -1 is below 0";
-    QTest::newRow("no columns") << with("cols", "L0=0") << 0 << "Layout 0 of section [cols]: 0 is below 1.";
-    QTest::newRow("too many cells") << test::presetKeyLayoutFile(
-        {{"rows", "L0=200"}, {"cols", "L0=200"}, {"RowSpacing", "L0=0.01"}})
-                                    << 0 << "at most 32767";
-    QTest::newRow("no cell size") << with("RowSpacing", "L0=cm") << 0 << "no cell size";
-    QTest::newRow("cell size below 0") << with("RowSpacing", "L0=-2") << 0 << "\"-2\" is no cell size above 0 cm";
-    QTest::newRow("too wide") << with("cols", "L0=48") << 0 << "102 x 11 cm";
-    QTest::newRow("truncated") << test::presetKeyLayoutFile().left(90) << 0 << "no section [RowSpacing]";
+    // clang-format off
+    test::addDataRows<OpenedAsToolWindowRow>({
+        {.name = "shipped layout"},
+        {.name = "missing file", .layouts = "-", .reason = "The file is missing."},
+        {.name = "missing group", .layouts = test::presetKeyLayoutFile({}, "<Presets>"), .reason = "It has no group <PresetKey>."},
+        {.name = "missing section", .layouts = with("cols", "-"), .reason = "no section [cols]"},
+        {.name = "missing layout", .layouts = test::presetKeyLayoutFile(), .layout = 1, .reason = "no line for layout 1"},
+        {.name = "empty key", .layouts = with("rows", "=4"), .reason = "without a key"},
+        {.name = "repeated key", .layouts = with("keyType", "L0=A\r\nl0=B\r\nL1=C"), .layout = 1, .reason = "twice"},
+        {.name = "no number", .layouts = with("keyNum", "L0=twelve"), .reason = "no whole number"},
+        {.name = "over 16 bits", .layouts = with("CharNum", "L0=40000"), .reason = "no whole number"},
+        {.name = "empty value", .layouts = with("Order", "L0="), .reason = "no whole number"},
+        {.name = "no keys", .layouts = with("keyNum", "L0=0"), .reason = "[keyNum]: 0 is below 1"},
+        {.name = "negative rows", .layouts = with("rows", "L0=-1"), .reason = "[rows]: -1 is below 0"},
+        {.name = "no columns", .layouts = with("cols", "L0=0"), .reason = "Layout 0 of section [cols]: 0 is below 1."},
+        {.name = "too many cells", .layouts = test::presetKeyLayoutFile({{"rows", "L0=200"}, {"cols", "L0=200"}, {"RowSpacing", "L0=0.01"}}), .reason = "at most 32767"},
+        {.name = "no cell size", .layouts = with("RowSpacing", "L0=cm"), .reason = "no cell size"},
+        {.name = "cell size below 0", .layouts = with("RowSpacing", "L0=-2"), .reason = "\"-2\" is no cell size above 0 cm"},
+        {.name = "too wide", .layouts = with("cols", "L0=48"), .reason = "102 x 11 cm"},
+        {.name = "truncated", .layouts = test::presetKeyLayoutFile().left(90), .reason = "no section [RowSpacing]"},
+    });
+    // clang-format on
 }
 
 void TestFrmPresetKey::openedAsToolWindow()
 {
-    QFETCH(QByteArray, layouts);
-    QFETCH(int, layout);
-    QFETCH(QString, reason);
+    QFETCH(OpenedAsToolWindowRow, row);
+    const auto& [rowName, layouts, layout, reason] = row;
     if (layouts == "-")
         QVERIFY(QFile::remove(presetKeyFile()));
     else if (!layouts.isEmpty())
@@ -319,25 +356,21 @@ void TestFrmPresetKey::openedAsToolWindow()
 
 void TestFrmPresetKey::doubleClick_data()
 {
-    QTest::addColumn<QPointF>("point"); // centimetres on the sheet
-    QTest::addColumn<int>("keyNum");
-    QTest::addColumn<int>("key");
-    QTest::addColumn<bool>("edited");
-    QTest::newRow("top-left key") << QPointF(2, 2) << 24 << 19 << true;
-    QTest::newRow("bottom-right key") << QPointF(12.5, 8.5) << 24 << 6 << true;
-    QTest::newRow("function-key column") << QPointF(13.5, 2) << 24 << -1 << false;
-    QTest::newRow("strip below the grid") << QPointF(5, 9.5) << 24 << -1 << false;
-    // A sheet with more cells than keys a page: the cells above keyNum are no keys of the layout.
-    QTest::newRow("cell above the keys") << QPointF(10.5, 2) << 20 << 23 << false;
-    QTest::newRow("last key of 20") << QPointF(4, 2) << 20 << 20 << true;
+    test::addDataRows<DoubleClickRow>({
+        {.name = "top-left key", .point = QPointF(2, 2), .key = 19, .edited = true},
+        {.name = "bottom-right key", .point = QPointF(12.5, 8.5), .key = 6, .edited = true},
+        {.name = "function-key column", .point = QPointF(13.5, 2), .key = -1},
+        {.name = "strip below the grid", .point = QPointF(5, 9.5), .key = -1},
+        // A sheet with more cells than keys a page: the cells above keyNum are no keys of the layout.
+        {.name = "cell above the keys", .point = QPointF(10.5, 2), .keyNum = 20, .key = 23},
+        {.name = "last key of 20", .point = QPointF(4, 2), .keyNum = 20, .key = 20, .edited = true},
+    });
 }
 
 void TestFrmPresetKey::doubleClick()
 {
-    QFETCH(QPointF, point);
-    QFETCH(int, keyNum);
-    QFETCH(int, key);
-    QFETCH(bool, edited);
+    QFETCH(DoubleClickRow, row);
+    const auto& [rowName, point, keyNum, key, edited] = row;
     auto form = open();
     gPresetKeys().gKeyNum = qint16(keyNum);
     QList<int> editorKeys;
@@ -354,22 +387,23 @@ void TestFrmPresetKey::doubleClick()
 
 void TestFrmPresetKey::clearAll_data()
 {
-    QTest::addColumn<bool>("refused");
-    QTest::newRow("cleared") << false;
-    QTest::newRow("delete refused") << true;
+    test::addDataRows<ClearAllRow>({
+        {.name = "cleared"},
+        {.name = "delete refused", .refused = true},
+    });
 }
 
 void TestFrmPresetKey::clearAll()
 {
-    QFETCH(bool, refused);
+    QFETCH(ClearAllRow, row);
     writeKeys();
     auto form = open();
     const QStringList names{"Apples", "Anna", "Tare"};
     QCOMPARE(sheetNames(*form), names);
     const QString rows = keyRows();
-    const test::FailingWrites refuse(refused ? QStringLiteral("BEFORE DELETE ON KVB_41") : QString());
+    const test::FailingWrites refuse(row.refused ? QStringLiteral("BEFORE DELETE ON KVB_41") : QString());
     button(form.get(), "cmdClearAll")->click();
-    if (refused) {
+    if (row.refused) {
         // Nothing deleted, the sheet shows the names again, and the operator is told.
         QCOMPARE(keyRows(), rows);
         QCOMPARE(sheetNames(*form), names);
@@ -386,20 +420,18 @@ void TestFrmPresetKey::clearAll()
 
 void TestFrmPresetKey::print_data()
 {
-    QTest::addColumn<QString>("answer"); // of the printer dialog
-    QTest::addColumn<bool>("written");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("printed") << "print" << true << "";
-    QTest::newRow("cancelled") << "cancel" << false << "";
-    QTest::newRow("printer dialog cancelled") << "dialog" << false << "";
-    QTest::newRow("failing printer") << "fail" << false << "The key sheet could not be printed.";
+    test::addDataRows<PrintRow>({
+        {.name = "printed", .answer = "print", .written = true},
+        {.name = "cancelled", .answer = "cancel"},
+        {.name = "printer dialog cancelled", .answer = "dialog"},
+        {.name = "failing printer", .answer = "fail", .message = "The key sheet could not be printed."},
+    });
 }
 
 void TestFrmPresetKey::print()
 {
-    QFETCH(QString, answer);
-    QFETCH(bool, written);
-    QFETCH(QString, message);
+    QFETCH(PrintRow, row);
+    const auto& [rowName, answer, written, message] = row;
     writeKeys();
     auto form = open();
     QPushButton* cmdPrint = button(form.get(), "cmdPrint");
@@ -443,21 +475,17 @@ void TestFrmPresetKey::print()
 
 void TestFrmPresetKey::send_data()
 {
-    QTest::addColumn<bool>("keys");
-    QTest::addColumn<bool>("sent");
-    QTest::addColumn<QString>("status");
-    QTest::addColumn<QByteArray>("file"); // on the scale; empty: none
-    QTest::newRow("sent") << true << true << "Finished" << QByteArray("0,1,,1234,0\r\n1,7,,5,2\r\n2,24,,250,6\r\n");
-    QTest::newRow("closed unsent") << true << false << "" << QByteArray();
-    QTest::newRow("layout without rows") << false << true << "Sending Error" << QByteArray();
+    test::addDataRows<SendRow>({
+        {.name = "sent", .status = "Finished", .file = "0,1,,1234,0\r\n1,7,,5,2\r\n2,24,,250,6\r\n"},
+        {.name = "closed unsent", .sent = false},
+        {.name = "layout without rows", .keys = false, .status = "Sending Error"},
+    });
 }
 
 void TestFrmPresetKey::send()
 {
-    QFETCH(bool, keys);
-    QFETCH(bool, sent);
-    QFETCH(QString, status);
-    QFETCH(QByteArray, file);
+    QFETCH(SendRow, row);
+    const auto& [rowName, keys, sent, status, file] = row;
     if (keys)
         writeKeys();
     auto form = open();

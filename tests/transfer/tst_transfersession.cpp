@@ -72,6 +72,29 @@ struct DeleteRow {
 
 } // namespace
 
+struct ServerFailsRow {
+    const char* name;
+    TransferMode mode = TransferSend;
+    QString drop{};
+    QString stall{};
+    bool stallData = false;
+    QString status{}; // empty: the session ends well
+};
+
+struct StopEndsAStalledTransferRow {
+    const char* name;
+    TransferMode mode;
+    int bytes;
+};
+
+struct AddressesAndLoginsRow {
+    const char* name;
+    QString host{};
+    QString user = "scale";
+    QString password = "s3cret";
+    bool ok = false;
+};
+
 class TestTransferSession : public QObject {
     Q_OBJECT
 
@@ -341,34 +364,25 @@ void TestTransferSession::deletes()
 
 void TestTransferSession::serverFails_data()
 {
-    QTest::addColumn<qint16>("mode");
-    QTest::addColumn<QString>("drop");
-    QTest::addColumn<QString>("stall");
-    QTest::addColumn<bool>("stallData");
-    QTest::addColumn<QString>("status"); // empty: the session ends well
-
-    // clang-format off
-    QTest::newRow("hangs up at the login") << qint16(TransferSend) << "PASS" << "" << false << "Connecting Error";
-    QTest::newRow("hangs up at the listing") << qint16(TransferSend) << "LIST" << "" << false << "Connecting Error";
-    QTest::newRow("hangs up at the put") << qint16(TransferSend) << "STOR" << "" << false << "Sending Error";
-    QTest::newRow("hangs up at the get") << qint16(TransferFetch) << "RETR" << "" << false << "Receiving Error";
-    QTest::newRow("hangs up at the delete") << qint16(TransferDelete) << "DELE" << "" << false << "DELETE Error";
-    QTest::newRow("hangs up at the closing") << qint16(TransferSend) << "QUIT" << "" << false << "";
-    QTest::newRow("never answers the put") << qint16(TransferSend) << "" << "STOR" << false << "Sending Error";
-    QTest::newRow("never answers the delete") << qint16(TransferDelete) << "" << "DELE" << false << "DELETE Error";
-    QTest::newRow("never answers the closing") << qint16(TransferSend) << "" << "QUIT" << false << "";
-    QTest::newRow("put data stalls") << qint16(TransferSend) << "" << "" << true << "Sending Error";
-    QTest::newRow("get data stalls") << qint16(TransferFetch) << "" << "" << true << "Receiving Error";
-    // clang-format on
+    test::addDataRows<ServerFailsRow>({
+        {.name = "hangs up at the login", .drop = "PASS", .status = "Connecting Error"},
+        {.name = "hangs up at the listing", .drop = "LIST", .status = "Connecting Error"},
+        {.name = "hangs up at the put", .drop = "STOR", .status = "Sending Error"},
+        {.name = "hangs up at the get", .mode = TransferFetch, .drop = "RETR", .status = "Receiving Error"},
+        {.name = "hangs up at the delete", .mode = TransferDelete, .drop = "DELE", .status = "DELETE Error"},
+        {.name = "hangs up at the closing", .drop = "QUIT"},
+        {.name = "never answers the put", .stall = "STOR", .status = "Sending Error"},
+        {.name = "never answers the delete", .mode = TransferDelete, .stall = "DELE", .status = "DELETE Error"},
+        {.name = "never answers the closing", .stall = "QUIT"},
+        {.name = "put data stalls", .stallData = true, .status = "Sending Error"},
+        {.name = "get data stalls", .mode = TransferFetch, .stallData = true, .status = "Receiving Error"},
+    });
 }
 
 void TestTransferSession::serverFails()
 {
-    QFETCH(qint16, mode);
-    QFETCH(QString, drop);
-    QFETCH(QString, stall);
-    QFETCH(bool, stallData);
-    QFETCH(QString, status);
+    QFETCH(ServerFailsRow, row);
+    const auto& [rowName, mode, drop, stall, stallData, status] = row;
     FtpServer::Faults faults;
     if (!drop.isEmpty())
         faults.dropOn << drop;
@@ -382,14 +396,14 @@ void TestTransferSession::serverFails()
     QVERIFY(m_folder->writeTempFile(kPlu, "1\r\n" + padding));
     QVERIFY(writeFile(m_server.filePath(kPlu), kReceivedLine + "\r\n" + padding));
 
-    Row row;
-    TransferSession session(mode, {kPlu}, login(), row);
+    Row view;
+    TransferSession session(mode, {kPlu}, login(), view);
     QElapsedTimer clock;
     clock.start();
     const bool ok = session.run();
     QVERIFY2(clock.elapsed() < 15000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(ok, status.isEmpty());
-    QCOMPARE(row.statuses.last(), status.isEmpty() ? kFinish : status);
+    QCOMPARE(view.statuses.last(), status.isEmpty() ? kFinish : status);
     if (mode == TransferFetch)
         QVERIFY(!QFile::exists(m_folder->tempFile(kPlu)));
 }
@@ -417,26 +431,25 @@ void TestTransferSession::silentScaleEndsInTime()
 
 void TestTransferSession::stopEndsAStalledTransfer_data()
 {
-    QTest::addColumn<qint16>("mode");
-    QTest::addColumn<int>("bytes");
     // A put the sockets take whole waits for the scale's reply inside libcurl; a larger one stalls in the data.
-    QTest::newRow("send, waiting for the reply") << qint16(TransferSend) << 1024;
-    QTest::newRow("fetch") << qint16(TransferFetch) << (4 << 20);
+    test::addDataRows<StopEndsAStalledTransferRow>({
+        {.name = "send, waiting for the reply", .mode = TransferSend, .bytes = 1024},
+        {.name = "fetch", .mode = TransferFetch, .bytes = (4 << 20)},
+    });
 }
 
 // The program's end stops a transfer whose data connection stalled at once, not when the stall check fires.
 void TestTransferSession::stopEndsAStalledTransfer()
 {
-    QFETCH(qint16, mode);
-    QFETCH(int, bytes);
+    QFETCH(StopEndsAStalledTransferRow, row);
     FtpServer::Faults faults;
     faults.stallData = true;
     QVERIFY(m_server.setFaults(faults));
-    const QByteArray padding(bytes, ' ');
+    const QByteArray padding(row.bytes, ' ');
     QVERIFY(m_folder->writeTempFile(kPlu, "1\r\n" + padding));
     QVERIFY(writeFile(m_server.filePath(kPlu), kReceivedLine + "\r\n" + padding));
-    Row row;
-    TransferSession session(mode, {kPlu}, login(), row);
+    Row view;
+    TransferSession session(row.mode, {kPlu}, login(), view);
     QElapsedTimer stopped;
     QTimer watch; // the stop comes once the data has had time to stall
     connect(&watch, &QTimer::timeout, [&] {
@@ -451,40 +464,33 @@ void TestTransferSession::stopEndsAStalledTransfer()
     watch.start(20);
     QVERIFY(!session.run());
     QVERIFY2(stopped.isValid() && stopped.elapsed() < 1000, qPrintable(QString::number(stopped.elapsed())));
-    QVERIFY2(row.reasons.last().contains(QLatin1String("stopped")), qPrintable(row.reasons.last()));
+    QVERIFY2(view.reasons.last().contains(QLatin1String("stopped")), qPrintable(view.reasons.last()));
 }
 
 void TestTransferSession::addressesAndLogins_data()
 {
-    QTest::addColumn<QString>("host");
-    QTest::addColumn<QString>("user");
-    QTest::addColumn<QString>("password");
-    QTest::addColumn<bool>("ok");
-
-    // clang-format off
-    QTest::newRow("stored form with blanks removed") << "127.0.0.1" << "scale" << "s3cret" << true;
-    QTest::newRow("leading zeros are decimal") << "127.000.000.001" << "scale" << "s3cret" << true;
-    QTest::newRow("blanks left in") << "127.  0.  0.  1" << "scale" << "s3cret" << true;
-    QTest::newRow("zero address") << "0.0.0.0" << "scale" << "s3cret" << false;
-    QTest::newRow("group above 255") << "127.0.0.256" << "scale" << "s3cret" << false;
-    QTest::newRow("three groups") << "127.0.1" << "scale" << "s3cret" << false;
-    QTest::newRow("letters") << "localhost" << "scale" << "s3cret" << false;
-    QTest::newRow("empty") << "" << "scale" << "s3cret" << false;
-    QTest::newRow("line break in the user") << "127.0.0.1" << "scale\r\nDELE x" << "s3cret" << false;
-    QTest::newRow("line break in the password") << "127.0.0.1" << "scale" << "s3cret\nDELE x" << false;
-    QTest::newRow("NUL in the password") << "127.0.0.1" << "scale" << QString("s3cret") + QChar(0) << false;
-    // clang-format on
+    test::addDataRows<AddressesAndLoginsRow>({
+        {.name = "stored form with blanks removed", .host = "127.0.0.1", .ok = true},
+        {.name = "leading zeros are decimal", .host = "127.000.000.001", .ok = true},
+        {.name = "blanks left in", .host = "127.  0.  0.  1", .ok = true},
+        {.name = "zero address", .host = "0.0.0.0"},
+        {.name = "group above 255", .host = "127.0.0.256"},
+        {.name = "three groups", .host = "127.0.1"},
+        {.name = "letters", .host = "localhost"},
+        {.name = "empty"},
+        {.name = "line break in the user", .host = "127.0.0.1", .user = "scale\r\nDELE x"},
+        {.name = "line break in the password", .host = "127.0.0.1", .password = "s3cret\nDELE x"},
+        {.name = "NUL in the password", .host = "127.0.0.1", .password = QString("s3cret") + QChar(0)},
+    });
 }
 
 void TestTransferSession::addressesAndLogins()
 {
-    QFETCH(QString, host);
-    QFETCH(QString, user);
-    QFETCH(QString, password);
-    QFETCH(bool, ok);
+    QFETCH(AddressesAndLoginsRow, row);
+    const auto& [rowName, host, user, password, ok] = row;
     QVERIFY(m_folder->writeTempFile(kPlu, "1\r\n"));
-    Row row;
-    TransferSession session(TransferSend, {kPlu}, {host, user, password}, row);
+    Row view;
+    TransferSession session(TransferSend, {kPlu}, {host, user, password}, view);
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(session.run(), ok);
@@ -493,8 +499,8 @@ void TestTransferSession::addressesAndLogins()
         // Refused before any connection is made.
         QVERIFY(clock.elapsed() < 1000);
         QVERIFY2(!m_server.log().contains(" <- "), qPrintable(m_server.log()));
-        QCOMPARE(row.statuses.last(), QStringLiteral("Connecting Error"));
-        QVERIFY(!row.reasons.last().contains("s3cret"));
+        QCOMPARE(view.statuses.last(), QStringLiteral("Connecting Error"));
+        QVERIFY(!view.reasons.last().contains("s3cret"));
     }
 }
 

@@ -43,6 +43,29 @@ struct EndRow {
 
 } // namespace
 
+struct EveryReportTableRow {
+    const char* name; // the table's code
+    int fields;
+};
+
+struct PiecesRow {
+    const char* name;
+    QString codePage = "windows-1252";
+    QByteArray line;
+    QStringList expected; // the first fields of the DPT0 row
+};
+
+struct NumberFieldsRow {
+    const char* name;
+    QByteArray line;
+    QStringList expected{}; // empty: the line is left out
+};
+
+struct RefusesOtherNamesRow {
+    const char* name;
+    QString code{};
+};
+
 class TestReportLoader : public QObject {
     Q_OBJECT
 
@@ -84,18 +107,24 @@ void TestReportLoader::cleanup()
 
 void TestReportLoader::everyReportTable_data()
 {
-    QTest::addColumn<QString>("code");
-    QTest::addColumn<int>("fields");
-    const QList<QPair<const char*, int>> tables{{"DPT0", 16}, {"MGT0", 17}, {"PLT0", 17}, {"CLT0", 16}, {"SAT0", 123},
-                                                {"TAT0", 16}, {"RTB0", 28}, {"RTT0", 33}, {"INV0", 12}};
-    for (const auto& [code, fields] : tables)
-        QTest::newRow(code) << QString::fromLatin1(code) << fields;
+    test::addDataRows<EveryReportTableRow>({
+        {.name = "DPT0", .fields = 16},
+        {.name = "MGT0", .fields = 17},
+        {.name = "PLT0", .fields = 17},
+        {.name = "CLT0", .fields = 16},
+        {.name = "SAT0", .fields = 123},
+        {.name = "TAT0", .fields = 16},
+        {.name = "RTB0", .fields = 28},
+        {.name = "RTT0", .fields = 33},
+        {.name = "INV0", .fields = 12},
+    });
 }
 
 void TestReportLoader::everyReportTable()
 {
-    QFETCH(QString, code);
-    QFETCH(int, fields);
+    QFETCH(EveryReportTableRow, row);
+    const QString code = QString::fromLatin1(row.name);
+    const int fields = row.fields;
     setUpFolder();
     QVERIFY(reportTables().contains(code));
     QVERIFY(m_folder->writeTempFile(code + "UALL.csv", numbered(100, fields) + "\r\n" + numbered(500, 3) + "\r\n"));
@@ -113,26 +142,23 @@ void TestReportLoader::everyReportTable()
 
 void TestReportLoader::pieces_data()
 {
-    QTest::addColumn<QString>("codePage");
-    QTest::addColumn<QByteArray>("line");
-    QTest::addColumn<QStringList>("expected"); // the first fields of the DPT0 row
-
-    const QString cp = QStringLiteral("windows-1252");
-    QTest::newRow("empty piece in the middle") << cp << QByteArray("a,,c") << QStringList{"a", "0", "c", "0"};
-    QTest::newRow("empty first piece") << cp << QByteArray(",b") << QStringList{"0", "b", "0"};
-    QTest::newRow("blanks kept in a text") << cp << QByteArray(" a , b") << QStringList{" a ", " b", "0"};
-    QTest::newRow("text of exactly the field's size") << cp << QByteArray(50, 'x') << QStringList{QString(50, 'x')};
-    QTest::newRow("windows-1252 text") << cp << QByteArray("Caf\xE9,1") << QStringList{QString::fromUtf8("Café"), "1"};
-    QTest::newRow("GBK text") << "GBK" << QByteArray("\xC6\xBB\xB9\xFB,2")
-                              << QStringList{QString::fromUtf8("苹果"), "2"};
-    QTest::newRow("quotes are plain characters") << cp << QByteArray("\"a\",\"b") << QStringList{"\"a\"", "\"b"};
+    // clang-format off
+    test::addDataRows<PiecesRow>({
+        {.name = "empty piece in the middle", .line = "a,,c", .expected = QStringList{"a", "0", "c", "0"}},
+        {.name = "empty first piece", .line = ",b", .expected = QStringList{"0", "b", "0"}},
+        {.name = "blanks kept in a text", .line = " a , b", .expected = QStringList{" a ", " b", "0"}},
+        {.name = "text of exactly the field's size", .line = QByteArray(50, 'x'), .expected = QStringList{QString(50, 'x')}},
+        {.name = "windows-1252 text", .line = "Caf\xE9,1", .expected = QStringList{QString::fromUtf8("Café"), "1"}},
+        {.name = "GBK text", .codePage = "GBK", .line = "\xC6\xBB\xB9\xFB,2", .expected = QStringList{QString::fromUtf8("苹果"), "2"}},
+        {.name = "quotes are plain characters", .line = "\"a\",\"b", .expected = QStringList{"\"a\"", "\"b"}},
+    });
+    // clang-format on
 }
 
 void TestReportLoader::pieces()
 {
-    QFETCH(QString, codePage);
-    QFETCH(QByteArray, line);
-    QFETCH(QStringList, expected);
+    QFETCH(PiecesRow, row);
+    const auto& [rowName, codePage, line, expected] = row;
     setUpFolder();
     text::setAnsiCodePage(codePage);
     QVERIFY(m_folder->writeTempFile("DPT0UALL.csv", line + "\r\n"));
@@ -142,31 +168,28 @@ void TestReportLoader::pieces()
 
 void TestReportLoader::numberFields_data()
 {
-    QTest::addColumn<QByteArray>("line");
-    QTest::addColumn<QStringList>("expected"); // empty: the line is left out
-
-    QTest::newRow("numbers parsed whole")
-        << QByteArray("abc,123,-7,2.5,memo") << QStringList{"abc", "123", "-7", "2.5", "memo"};
-    QTest::newRow("numbers at their limits") << QByteArray("ABCDEFGHIJ,2147483647,32767,1e3,")
-                                             << QStringList{"ABCDEFGHIJ", "2147483647", "32767", "1000", "0"};
-    QTest::newRow("text longer than its field") << QByteArray("ABCDEFGHIJK,1") << QStringList{};
-    QTest::newRow("missing number pieces take 0") << QByteArray("x") << QStringList{"x", "0", "0", "0", "0"};
-    QTest::newRow("long memo kept") << QByteArray(",,,,") + QByteArray(300, 'm')
-                                    << QStringList{"0", "0", "0", "0", QString(300, 'm')};
-    QTest::newRow("number too big for its field") << QByteArray("a,12345678901") << QStringList{};
-    QTest::newRow("number too big for a small field") << QByteArray("a,1,40000") << QStringList{};
-    QTest::newRow("letters in a number") << QByteArray("a,12a") << QStringList{};
-    QTest::newRow("fraction in a whole number") << QByteArray("a,1.5") << QStringList{};
-    QTest::newRow("letters in a real") << QByteArray("a,1,1,x") << QStringList{};
+    // clang-format off
+    test::addDataRows<NumberFieldsRow>({
+        {.name = "numbers parsed whole", .line = "abc,123,-7,2.5,memo", .expected = QStringList{"abc", "123", "-7", "2.5", "memo"}},
+        {.name = "numbers at their limits", .line = "ABCDEFGHIJ,2147483647,32767,1e3,", .expected = QStringList{"ABCDEFGHIJ", "2147483647", "32767", "1000", "0"}},
+        {.name = "text longer than its field", .line = "ABCDEFGHIJK,1"},
+        {.name = "missing number pieces take 0", .line = "x", .expected = QStringList{"x", "0", "0", "0", "0"}},
+        {.name = "long memo kept", .line = QByteArray(",,,,") + QByteArray(300, 'm'), .expected = QStringList{"0", "0", "0", "0", QString(300, 'm')}},
+        {.name = "number too big for its field", .line = "a,12345678901"},
+        {.name = "number too big for a small field", .line = "a,1,40000"},
+        {.name = "letters in a number", .line = "a,12a"},
+        {.name = "fraction in a whole number", .line = "a,1.5"},
+        {.name = "letters in a real", .line = "a,1,1,x"},
+    });
+    // clang-format on
 }
 
 void TestReportLoader::numberFields()
 {
-    QFETCH(QByteArray, line);
-    QFETCH(QStringList, expected);
+    QFETCH(NumberFieldsRow, row);
     setUpFolder(QStringLiteral(QUORVANE_TEST_DATA_DIR "/datafiles/report_schema.txt"));
-    QVERIFY(m_folder->writeTempFile("DPT0UALL.csv", line + "\r\n"));
-    if (expected.isEmpty()) {
+    QVERIFY(m_folder->writeTempFile("DPT0UALL.csv", row.line + "\r\n"));
+    if (row.expected.isEmpty()) {
         const text::LinesLeftOut leftOut = ImportUploadCSV("DPT0");
         QCOMPARE(leftOut.count, 1);
         QVERIFY2(leftOut.named.first().reason.startsWith("Field "), qPrintable(leftOut.named.first().reason));
@@ -174,29 +197,30 @@ void TestReportLoader::numberFields()
         return;
     }
     ImportUploadCSV("DPT0");
-    QCOMPARE(rowTexts("DPT0", 0), expected);
+    QCOMPARE(rowTexts("DPT0", 0), row.expected);
 }
 
 void TestReportLoader::refusesOtherNames_data()
 {
-    QTest::addColumn<QString>("code");
-    QTest::newRow("working table") << "KVB_25";
-    QTest::newRow("received PLUs") << "RC_25";
-    QTest::newRow("other letter case") << "dpt0";
-    QTest::newRow("short") << "DPT";
-    QTest::newRow("empty") << "";
-    QTest::newRow("SQL") << "DPT0\"; DROP TABLE KVB_25; --";
-    QTest::newRow("path") << "../DPT0";
-    QTest::newRow("store report the program does not load") << "STR0";
+    test::addDataRows<RefusesOtherNamesRow>({
+        {.name = "working table", .code = "KVB_25"},
+        {.name = "received PLUs", .code = "RC_25"},
+        {.name = "other letter case", .code = "dpt0"},
+        {.name = "short", .code = "DPT"},
+        {.name = "empty"},
+        {.name = "SQL", .code = "DPT0\"; DROP TABLE KVB_25; --"},
+        {.name = "path", .code = "../DPT0"},
+        {.name = "store report the program does not load", .code = "STR0"},
+    });
 }
 
 void TestReportLoader::refusesOtherNames()
 {
-    QFETCH(QString, code);
+    QFETCH(RefusesOtherNamesRow, row);
     setUpFolder();
     test::addRow("KVB_25", {{"PLU_No", 1}});
-    QVERIFY(m_folder->writeTempFile(code + "UALL.csv", "1,2,3\r\n"));
-    QVERIFY_THROWS_EXCEPTION(DataFileError, ImportUploadCSV(code));
+    QVERIFY(m_folder->writeTempFile(row.code + "UALL.csv", "1,2,3\r\n"));
+    QVERIFY_THROWS_EXCEPTION(DataFileError, ImportUploadCSV(row.code));
     QCOMPARE(test::rowCount("KVB_25"), 1);
     QCOMPARE(test::rowCount("RC_25"), 0);
 }

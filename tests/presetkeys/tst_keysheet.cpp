@@ -1,4 +1,5 @@
 #include "support/CodecTestDb.h"
+#include "support/DataRows.h"
 #include "support/TransferFixture.h"
 
 #include "presetkeys/PresetKeyTable.h"
@@ -87,6 +88,21 @@ int wsPerLine(float cellSize)
 
 } // namespace
 
+struct SheetRow {
+    const char* name;
+    int language = 0;
+    int rows = 4;
+    int cols = 6;
+    QString golden; // the whole drawing
+};
+
+struct NamesRow {
+    const char* name;
+    float cellSize;
+    QStringList pages; // of key 7: page 1, 2, 3 ("" no row)
+    QStringList lines; // "line:text" printed in its cell
+};
+
 class TestKeySheet : public QObject {
     Q_OBJECT
 
@@ -125,23 +141,19 @@ void TestKeySheet::init()
 
 void TestKeySheet::sheet_data()
 {
-    QTest::addColumn<int>("language");
-    QTest::addColumn<int>("rows");
-    QTest::addColumn<int>("cols");
-    QTest::addColumn<QString>("golden"); // the whole drawing
-    QTest::newRow("standard 4 x 6") << 0 << 4 << 6 << "sheet_standard.txt";
-    QTest::newRow("Chinese 4 x 6") << 1 << 4 << 6 << "sheet_chinese.txt";
-    QTest::newRow("other language 4 x 6") << 2 << 4 << 6 << "sheet_standard.txt";
-    QTest::newRow("no rows") << 0 << 0 << 6 << "sheet_no_rows.txt";
-    QTest::newRow("8 columns") << 0 << 4 << 8 << "sheet_8_columns.txt";
+    test::addDataRows<SheetRow>({
+        {.name = "standard 4 x 6", .golden = "sheet_standard.txt"},
+        {.name = "Chinese 4 x 6", .language = 1, .golden = "sheet_chinese.txt"},
+        {.name = "other language 4 x 6", .language = 2, .golden = "sheet_standard.txt"},
+        {.name = "no rows", .rows = 0, .golden = "sheet_no_rows.txt"},
+        {.name = "8 columns", .cols = 8, .golden = "sheet_8_columns.txt"},
+    });
 }
 
 void TestKeySheet::sheet()
 {
-    QFETCH(int, language);
-    QFETCH(int, rows);
-    QFETCH(int, cols);
-    QFETCH(QString, golden);
+    QFETCH(SheetRow, row);
+    const auto& [rowName, language, rows, cols, golden] = row;
     gSettings().gLanguageIndex = qint16(language);
     const float S = 2;
     useLayout(rows, cols, S);
@@ -165,29 +177,26 @@ void TestKeySheet::sheet()
 
 void TestKeySheet::names_data()
 {
-    QTest::addColumn<float>("cellSize");
-    QTest::addColumn<QStringList>("pages"); // of key 7: page 1, 2, 3 ("" no row)
-    QTest::addColumn<QStringList>("lines"); // "line:text" printed in its cell
     const int m = wsPerLine(2);
     QVERIFY2(m >= 2, "a cell of 2 cm holds at least two letters");
     const QString w(m, QLatin1Char('W'));
-    QTest::newRow("one name a page") << 2.0f << QStringList{"Apple", "Pear", "Plum"}
-                                     << QStringList{"1:Apple", "2:Pear", "3:Plum"};
-    QTest::newRow("page 3 on line 2") << 2.0f << QStringList{"Apple", "", "Pear"} << QStringList{"1:Apple", "2:Pear"};
-    QTest::newRow("wrapped at the cell's width")
-        << 2.0f << QStringList{w + "W", "Pear", ""} << QStringList{"1:" + w, "2:W", "3:Pear"};
-    QTest::newRow("cut after three lines")
-        << 2.0f << QStringList{w + w + w + "WW", "Pear", "Plum"} << QStringList{"1:" + w, "2:" + w, "3:" + w};
-    // A first character wider than the line leaves the line before it empty.
     const float narrow = float(0.1 + nameWidth(QStringLiteral("W")) / 2);
-    QTest::newRow("wide first character") << narrow << QStringList{"W", "", ""} << QStringList{"2:W"};
+    // clang-format off
+    test::addDataRows<NamesRow>({
+        {.name = "one name a page", .cellSize = 2.0f, .pages = QStringList{"Apple", "Pear", "Plum"}, .lines = QStringList{"1:Apple", "2:Pear", "3:Plum"}},
+        {.name = "page 3 on line 2", .cellSize = 2.0f, .pages = QStringList{"Apple", "", "Pear"}, .lines = QStringList{"1:Apple", "2:Pear"}},
+        {.name = "wrapped at the cell's width", .cellSize = 2.0f, .pages = QStringList{w + "W", "Pear", ""}, .lines = QStringList{"1:" + w, "2:W", "3:Pear"}},
+        {.name = "cut after three lines", .cellSize = 2.0f, .pages = QStringList{w + w + w + "WW", "Pear", "Plum"}, .lines = QStringList{"1:" + w, "2:" + w, "3:" + w}},
+        // A first character wider than the line leaves the line before it empty.
+        {.name = "wide first character", .cellSize = narrow, .pages = QStringList{"W", "", ""}, .lines = QStringList{"2:W"}},
+    });
+    // clang-format on
 }
 
 void TestKeySheet::names()
 {
-    QFETCH(float, cellSize);
-    QFETCH(QStringList, pages);
-    QFETCH(QStringList, lines);
+    QFETCH(NamesRow, row);
+    const auto& [rowName, cellSize, pages, lines] = row;
     useLayout(4, 6, cellSize);
     for (int page = 1; page <= 3; ++page)
         if (!pages[page - 1].isEmpty())

@@ -1,4 +1,5 @@
 #include "support/CodecTestDb.h"
+#include "support/DataRows.h"
 #include "support/PresetKeyFiles.h"
 #include "support/TransferFixture.h"
 
@@ -59,6 +60,23 @@ QStringList keyRows()
 
 } // namespace
 
+struct KeyCodesAndRecordsRow {
+    const char* name;
+    int keyCode;
+    int number;
+    int keyNum = 24;
+    int keySwitch;
+    int status = 0;
+    QByteArray record;
+};
+
+struct KeyAtPointRow {
+    const char* name;
+    float x;
+    float y;
+    int key;
+};
+
 class TestPresetKeys : public QObject {
     Q_OBJECT
 
@@ -103,33 +121,25 @@ void TestPresetKeys::init()
 
 void TestPresetKeys::keyCodesAndRecords_data()
 {
-    QTest::addColumn<int>("keyCode");
-    QTest::addColumn<int>("number");
-    QTest::addColumn<int>("keyNum");
-    QTest::addColumn<int>("keySwitch");
-    QTest::addColumn<int>("status");
-    QTest::addColumn<QByteArray>("record");
-    QTest::newRow("PLU 1234, key 3, page 1") << 1234 << 3 << 24 << 1234 << 0 << test::hex("00000003 000B 00001234 00");
-    QTest::newRow("payment 2, key 7, page 3")
-        << 3000002 << 55 << 24 << 2 << 129 << test::hex("00000519 000B 00000002 81");
-    QTest::newRow("tare 1250, key 24, page 2")
-        << 5001250 << 48 << 24 << 1250 << 6 << test::hex("00000280 000B 00001250 06");
-    QTest::newRow("first function key") << 1000000 << 1 << 24 << 0 << 1 << test::hex("00000001 000B 00000000 01");
-    QTest::newRow("clerk 98") << 2000098 << 2 << 24 << 98 << 2 << test::hex("00000002 000B 00000098 02");
-    QTest::newRow("batch report 99") << 4000099 << 3 << 24 << 99 << 130 << test::hex("00000003 000B 00000099 82");
-    QTest::newRow("tare 5") << 5000005 << 4 << 24 << 5 << 6 << test::hex("00000004 000B 00000005 06");
-    QTest::newRow("key 24, page 3") << 7 << 72 << 24 << 7 << 0 << test::hex("00000536 000B 00000007 00");
-    QTest::newRow("key 30 of 32, page 1") << 8 << 30 << 32 << 8 << 0 << test::hex("00000030 000B 00000008 00");
+    // clang-format off
+    test::addDataRows<KeyCodesAndRecordsRow>({
+        {.name = "PLU 1234, key 3, page 1", .keyCode = 1234, .number = 3, .keySwitch = 1234, .record = test::hex("00000003 000B 00001234 00")},
+        {.name = "payment 2, key 7, page 3", .keyCode = 3000002, .number = 55, .keySwitch = 2, .status = 129, .record = test::hex("00000519 000B 00000002 81")},
+        {.name = "tare 1250, key 24, page 2", .keyCode = 5001250, .number = 48, .keySwitch = 1250, .status = 6, .record = test::hex("00000280 000B 00001250 06")},
+        {.name = "first function key", .keyCode = 1000000, .number = 1, .keySwitch = 0, .status = 1, .record = test::hex("00000001 000B 00000000 01")},
+        {.name = "clerk 98", .keyCode = 2000098, .number = 2, .keySwitch = 98, .status = 2, .record = test::hex("00000002 000B 00000098 02")},
+        {.name = "batch report 99", .keyCode = 4000099, .number = 3, .keySwitch = 99, .status = 130, .record = test::hex("00000003 000B 00000099 82")},
+        {.name = "tare 5", .keyCode = 5000005, .number = 4, .keySwitch = 5, .status = 6, .record = test::hex("00000004 000B 00000005 06")},
+        {.name = "key 24, page 3", .keyCode = 7, .number = 72, .keySwitch = 7, .record = test::hex("00000536 000B 00000007 00")},
+        {.name = "key 30 of 32, page 1", .keyCode = 8, .number = 30, .keyNum = 32, .keySwitch = 8, .record = test::hex("00000030 000B 00000008 00")},
+    });
+    // clang-format on
 }
 
 void TestPresetKeys::keyCodesAndRecords()
 {
-    QFETCH(int, keyCode);
-    QFETCH(int, number);
-    QFETCH(int, keyNum);
-    QFETCH(int, keySwitch);
-    QFETCH(int, status);
-    QFETCH(QByteArray, record);
+    QFETCH(KeyCodesAndRecordsRow, row);
+    const auto& [rowName, keyCode, number, keyNum, keySwitch, status, record] = row;
     const KeyFields fields = keyFieldsOfCode(keyCode);
     QCOMPARE(fields.keySwitch, keySwitch);
     QCOMPARE(fields.status, status);
@@ -275,24 +285,22 @@ void TestPresetKeys::layoutIndexTakesItsLine()
 
 void TestPresetKeys::keyAtPoint_data()
 {
-    QTest::addColumn<float>("x");
-    QTest::addColumn<float>("y");
-    QTest::addColumn<int>("key");
-    QTest::newRow("top-left cell") << 2.0f << 2.0f << 19;
-    QTest::newRow("bottom-right key") << 12.5f << 8.5f << 6;
-    QTest::newRow("function-key column") << 13.5f << 2.0f << -1;
-    QTest::newRow("left edge") << 1.0f << 5.0f << -1;
-    QTest::newRow("bottom edge") << 5.0f << 9.0f << -1;
-    QTest::newRow("right edge of the keys") << 13.0f << 5.0f << -1;
-    QTest::newRow("line between columns 1 and 2") << 3.0f << 8.5f << 2;
-    QTest::newRow("just inside the bottom-left corner") << 1.001f << 8.999f << 1;
+    test::addDataRows<KeyAtPointRow>({
+        {.name = "top-left cell", .x = 2.0f, .y = 2.0f, .key = 19},
+        {.name = "bottom-right key", .x = 12.5f, .y = 8.5f, .key = 6},
+        {.name = "function-key column", .x = 13.5f, .y = 2.0f, .key = -1},
+        {.name = "left edge", .x = 1.0f, .y = 5.0f, .key = -1},
+        {.name = "bottom edge", .x = 5.0f, .y = 9.0f, .key = -1},
+        {.name = "right edge of the keys", .x = 13.0f, .y = 5.0f, .key = -1},
+        {.name = "line between columns 1 and 2", .x = 3.0f, .y = 8.5f, .key = 2},
+        {.name = "just inside the bottom-left corner", .x = 1.001f, .y = 8.999f, .key = 1},
+    });
 }
 
 void TestPresetKeys::keyAtPoint()
 {
-    QFETCH(float, x);
-    QFETCH(float, y);
-    QFETCH(int, key);
+    QFETCH(KeyAtPointRow, row);
+    const auto& [rowName, x, y, key] = row;
     gPresetKeys().gKeyRows = 4;
     gPresetKeys().gKeyCols = 6;
     gPresetKeys().gKeyCellSize = 2;

@@ -1,4 +1,5 @@
 #include "support/CodecTestDb.h"
+#include "support/DataRows.h"
 #include "support/FtpServer.h"
 #include "support/TransferFixture.h"
 #include "support/WindowAnswer.h"
@@ -41,6 +42,12 @@ void addScale(const QString& ip, int store, int section, int used = 1, const QSt
 }
 
 } // namespace
+
+struct ListsEveryScaleInUseRow {
+    const char* name;
+    qint16 mode;
+    QString caption;
+};
 
 class TestFrmFTPDataTrans : public QObject {
     Q_OBJECT
@@ -142,25 +149,24 @@ void TestFrmFTPDataTrans::noScaleInUse()
 
 void TestFrmFTPDataTrans::listsEveryScaleInUse_data()
 {
-    QTest::addColumn<qint16>("mode");
-    QTest::addColumn<QString>("caption");
-    QTest::newRow("send") << qint16(TransferSend) << "Download";
-    QTest::newRow("fetch") << qint16(TransferFetch) << "Upload";
-    QTest::newRow("delete") << qint16(TransferDelete) << "Delete";
-    QTest::newRow("other") << qint16(7) << "Command";
+    test::addDataRows<ListsEveryScaleInUseRow>({
+        {.name = "send", .mode = qint16(TransferSend), .caption = "Download"},
+        {.name = "fetch", .mode = qint16(TransferFetch), .caption = "Upload"},
+        {.name = "delete", .mode = qint16(TransferDelete), .caption = "Delete"},
+        {.name = "other", .mode = 7, .caption = "Command"},
+    });
 }
 
 void TestFrmFTPDataTrans::listsEveryScaleInUse()
 {
-    QFETCH(qint16, mode);
-    QFETCH(QString, caption);
+    QFETCH(ListsEveryScaleInUseRow, row);
     addScale(" 10.  0.  0.  7", 1, 3);
     addScale("192.168.  1. 20", 1, 4, 0);
     addScale("192.168.  2. 30", 2, 1, -1);
-    Window w = open(mode, {kPlu});
+    Window w = open(row.mode, {kPlu});
     QVERIFY(m_recorder->messages.isEmpty());
     QCOMPARE(w.form->windowTitle(), QStringLiteral("Data Transfer"));
-    QCOMPARE(w.command->text(), caption);
+    QCOMPARE(w.command->text(), row.caption);
     QCOMPARE(w.close->text(), QStringLiteral("Close"));
     QVERIFY(!w.command->isEnabled());
 

@@ -178,15 +178,14 @@ private slots:
 
     void roundTrip_data()
     {
-        QTest::addColumn<QString>("table");
-        for (const TableDump& d : tableDumps())
-            QTest::newRow(qPrintable(d.file)) << d.table;
+        test::addDataRows<TableDump>(tableDumps(), [](const TableDump& d) { return d.file; });
     }
 
     void roundTrip()
     {
-        QFETCH(QString, table);
-        const TableDump& d = dumpOf(table);
+        QFETCH(TableDump, row);
+        const TableDump& d = row;
+        const QString& table = d.table;
         const QList<QVariantList> expected = test::insertSampleRows(d, 9);
         const QString folder = m_folder->file(QStringLiteral("AccessData"));
         QString error;

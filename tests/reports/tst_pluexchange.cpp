@@ -123,6 +123,11 @@ struct FailedWriteChangesNothingRow {
     int stop; // after that line; -1: none
 };
 
+struct UnreadableFilesRow {
+    const char* name;
+    QString file{}; // in the test's folder, or a path from the root
+};
+
 class TestPluExchange : public QObject {
     Q_OBJECT
 
@@ -423,17 +428,18 @@ private slots:
     // end. The choice file likewise.
     void unreadableFiles_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::newRow("missing") << "none.txt";
-        QTest::newRow("named pipe") << "fifo";
-        QTest::newRow("device") << "/dev/zero";
-        QTest::newRow("folder") << "";
+        test::addDataRows<UnreadableFilesRow>({
+            {.name = "missing", .file = "none.txt"},
+            {.name = "named pipe", .file = "fifo"},
+            {.name = "device", .file = "/dev/zero"},
+            {.name = "folder"},
+        });
     }
     void unreadableFiles()
     {
-        QFETCH(QString, name);
+        QFETCH(UnreadableFilesRow, row);
         QCOMPARE(::mkfifo(qPrintable(file(QStringLiteral("fifo"))), 0600), 0);
-        const QString path = name.startsWith(QLatin1Char('/')) ? name : file(name);
+        const QString path = row.file.startsWith(QLatin1Char('/')) ? row.file : file(row.file);
         for (const auto& read : std::initializer_list<std::function<void()>>{
                  [&] { importPlus({.path = path, .columns = {"PLU_No"}}); }, [&] { readPluChoice(path, {}, 41, 6); }}) {
             try {

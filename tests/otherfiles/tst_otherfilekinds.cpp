@@ -91,10 +91,6 @@ struct MarkRow {
 
 } // namespace
 
-Q_DECLARE_METATYPE(ShowRow)
-Q_DECLARE_METATYPE(SaveRow)
-Q_DECLARE_METATYPE(MarkRow)
-
 class TestOtherFileKinds : public test::TransferFolderTest {
     Q_OBJECT
 

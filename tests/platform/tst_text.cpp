@@ -22,8 +22,6 @@ struct LinesRow {
 
 } // namespace
 
-Q_DECLARE_METATYPE(LinesRow)
-
 struct SplittingRow {
     const char* name;
     QString text{};

@@ -129,12 +129,11 @@ private slots:
     void pieces()
     {
         QFETCH(PiecesRow, row);
-        const auto& [rowName, codePage, line, expected] = row;
         setUpFolder();
-        text::setAnsiCodePage(codePage);
-        QVERIFY(m_folder->writeTempFile("DPT0UALL.csv", line + "\r\n"));
+        text::setAnsiCodePage(row.codePage);
+        QVERIFY(m_folder->writeTempFile("DPT0UALL.csv", row.line + "\r\n"));
         ImportUploadCSV("DPT0");
-        QCOMPARE(rowTexts("DPT0", 0).mid(0, expected.size()), expected);
+        QCOMPARE(rowTexts("DPT0", 0).mid(0, row.expected.size()), row.expected);
     }
 
     void numberFields_data()

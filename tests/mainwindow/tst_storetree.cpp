@@ -164,12 +164,11 @@ private slots:
     void storeView()
     {
         QFETCH(StoreViewRow, row);
-        const auto& [rowName, sysStore, rootName, expected] = row;
         test::addRows(kStoreRows);
-        gSettings().gSysStore = qint16(sysStore);
-        gSettings().gTreeRootName = rootName;
-        QCOMPARE(lines(LoadStoreView()), expected);
-        QCOMPARE(gStoreTree().gTreeStoreNo, qint16(sysStore == 1 ? 0 : 2));
+        gSettings().gSysStore = qint16(row.sysStore);
+        gSettings().gTreeRootName = row.rootName;
+        QCOMPARE(lines(LoadStoreView()), row.expected);
+        QCOMPARE(gStoreTree().gTreeStoreNo, qint16(row.sysStore == 1 ? 0 : 2));
     }
 
     void dataView()
@@ -204,11 +203,10 @@ private slots:
     void nodeKeys()
     {
         QFETCH(NodeKeysRow, row);
-        const auto& [rowName, key, kind, numbers] = row;
-        const NodeKey parsed = parseNodeKey(key);
-        QCOMPARE(int(parsed.kind), kind);
-        QCOMPARE(described(parsed.numbers), numbers);
-        QCOMPARE(nodeKey(parsed), key);
+        const NodeKey parsed = parseNodeKey(row.key);
+        QCOMPARE(int(parsed.kind), row.kind);
+        QCOMPARE(described(parsed.numbers), row.numbers);
+        QCOMPARE(nodeKey(parsed), row.key);
     }
 
     void nodeOperations()
@@ -308,12 +306,11 @@ private slots:
     void newNode()
     {
         QFETCH(NewNodeRow, row);
-        const auto& [rowName, kind, selected, rows, proposal, selection] = row;
-        test::addRows(rows);
-        if (kind == QLatin1String("MACHINE"))
+        test::addRows(row.rows);
+        if (row.kind == QLatin1String("MACHINE"))
             gDBConnection.close();
-        QCOMPARE(PrepareNewNode(kind, selected), proposal);
-        QCOMPARE(described(currentSelection()), selection);
+        QCOMPARE(PrepareNewNode(row.kind, row.selected), row.proposal);
+        QCOMPARE(described(currentSelection()), row.selection);
     }
 };
 

@@ -288,16 +288,15 @@ private slots:
     void loginInTheCodePage()
     {
         QFETCH(LoginInTheCodePageRow, row);
-        const auto& [rowName, codePage, user, password] = row;
-        text::setAnsiCodePage(codePage);
+        text::setAnsiCodePage(row.codePage);
         bool encodable = true;
         FtpServer server;
         FtpServer::Options options;
         options.encoding = QStringLiteral("latin-1");
-        options.user = QString::fromLatin1(text::toAnsi(user));
-        options.password = QString::fromLatin1(text::toAnsi(password, &encodable));
+        options.user = QString::fromLatin1(text::toAnsi(row.user));
+        options.password = QString::fromLatin1(text::toAnsi(row.password, &encodable));
         QVERIFY2(server.start(options), qPrintable(server.errorText()));
-        ftp::FtpClient client(test::loopbackSettings(server.port(), user, password));
+        ftp::FtpClient client(test::loopbackSettings(server.port(), row.user, row.password));
         const ftp::Result result = client.connect();
         QVERIFY2(bool(result) == encodable, qPrintable(result.errorText));
         QCOMPARE(server.log().contains(QStringLiteral("FTP session opened")), encodable); // refused before the network
@@ -497,14 +496,13 @@ private slots:
     void dataFlowFloor()
     {
         QFETCH(DataFlowFloorRow, row);
-        const auto& [rowName, stopAfterBurst, trickleBytes, trickleMs, fileBytes, ok] = row;
         FtpServer::Faults faults;
-        faults.stallData = stopAfterBurst;
-        faults.trickleBytes = trickleBytes;
-        faults.trickleMs = trickleMs;
+        faults.stallData = row.stopAfterBurst;
+        faults.trickleBytes = row.trickleBytes;
+        faults.trickleMs = row.trickleMs;
         QVERIFY(m_server.setFaults(faults));
-        QByteArray bytes(fileBytes, Qt::Uninitialized);
-        for (int i = 0; i < fileBytes; ++i)
+        QByteArray bytes(row.fileBytes, Qt::Uninitialized);
+        for (int i = 0; i < row.fileBytes; ++i)
             bytes[i] = char(i * 7);
         QVERIFY(writeFile(m_server.filePath(kName), bytes));
         QTemporaryDir dir;
@@ -517,8 +515,8 @@ private slots:
         clock.start();
         const ftp::Result result = client.get(kName, dir.filePath(kName));
         const qint64 elapsed = clock.elapsed();
-        QCOMPARE(bool(result), ok);
-        if (ok) {
+        QCOMPARE(bool(result), row.ok);
+        if (row.ok) {
             QCOMPARE(readAll(dir.filePath(kName)), bytes);
             return;
         }

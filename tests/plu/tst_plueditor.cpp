@@ -89,18 +89,17 @@ private slots:
     void rowToEditorToRow()
     {
         QFETCH(RowToEditorToRowRow, row);
-        const auto& [rowName, fields, shown, edits, back] = row;
         // Saved in display mode, where the bar-format boxes keep what the row showed.
         gPluEditor().gHideSelectedCol = 0;
-        addPlu(QStringLiteral("PLU_No=5;") + fields);
+        addPlu(QStringLiteral("PLU_No=5;") + row.fields);
         TestHost host;
         ApplyPLUEditorCaptions(host.values, kToday);
         host.load();
-        QCOMPARE(valuesOf(host.values, shown), shown);
-        enter(host.values, edits);
+        QCOMPARE(valuesOf(host.values, row.shown), row.shown);
+        enter(host.values, row.edits);
         QVERIFY(SavePLU(host));
         const QVariantMap saved = rowValues(QStringLiteral("KVB_25"), rowIds(QStringLiteral("KVB_25")).first());
-        for (const auto& [field, value] : pairs(back))
+        for (const auto& [field, value] : pairs(row.back))
             QVERIFY2(stored(saved.value(field)) == value,
                      qPrintable(field + QLatin1Char('=') + stored(saved.value(field))));
         QCOMPARE(pluRows(QStringLiteral("ST_No")), QStringLiteral("5:1"));

@@ -80,19 +80,18 @@ private slots:
     void editModeButtons()
     {
         QFETCH(EditModeButtonsRow, row);
-        const auto& [rowName, mode, count, marked, gridRow, gridRows, states] = row;
         const QStringList names{"cmdDisplay",  "cmdEdit",      "cmdNew",        "cmdCopy",    "cmdCancel",
                                 "cmdUpdate",   "cmdDlelte",    "cmdDelAll",     "cmdUp",      "cmdDown",
                                 "cmdReflesh",  "cmdSelectAll", "cmdClearAll",   "cmdSendAll", "menuDownload",
                                 "cmdDownload", "cmdDel",       "menuDeletePlu", "cmdUpload",  "menuUpload"};
         const QList<ButtonState> set = quorvane::editModeButtons(
-            {mode, count >= 0, qMax(count, 0), marked, gridRow, gridRows});
+            {row.mode, row.count >= 0, qMax(row.count, 0), row.marked, row.gridRow, row.gridRows});
         QString out(names.size(), QLatin1Char('.'));
         for (const ButtonState& b : set) {
             QVERIFY2(names.contains(b.objectName), qPrintable(b.objectName));
             out[names.indexOf(b.objectName)] = b.enabled ? QLatin1Char('+') : QLatin1Char('-');
         }
-        QCOMPARE(out, states);
+        QCOMPARE(out, row.states);
     }
 
     void freeNumber_data()
@@ -164,18 +163,17 @@ private slots:
     void dataFormat()
     {
         QFETCH(DataFormatRow, row);
-        const auto& [rowName, pricePoint, dateType, memDiscType, discType, weighed, texts, expected, dateFormat] = row;
-        gSettings().gPricePoint = qint16(pricePoint);
-        gSettings().gDateType = qint16(dateType);
+        gSettings().gPricePoint = qint16(row.pricePoint);
+        gSettings().gDateType = qint16(row.dateType);
         PluEditorValues tab;
         tab.dateFormat = QStringLiteral("yy/MM/dd");
-        tab.combMemDiscType = memDiscType;
-        tab.combDiscType = discType;
-        tab.chkWeighed = weighed;
-        enter(tab, texts);
+        tab.combMemDiscType = row.memDiscType;
+        tab.combDiscType = row.discType;
+        tab.chkWeighed = row.weighed;
+        enter(tab, row.texts);
         ApplyDataFormatToTab(tab);
-        QCOMPARE(valuesOf(tab, expected), expected);
-        QCOMPARE(tab.dateFormat.value_or(QString()), dateFormat);
+        QCOMPARE(valuesOf(tab, row.expected), row.expected);
+        QCOMPARE(tab.dateFormat.value_or(QString()), row.dateFormat);
     }
 
     void crossChecks_data()

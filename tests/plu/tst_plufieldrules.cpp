@@ -157,8 +157,7 @@ private slots:
     void leadingZeros()
     {
         QFETCH(LeadingZerosRow, row);
-        const auto& [rowName, box, typed, text] = row;
-        QCOMPARE(pluFieldChanged(*pluFieldRule(box), typed).text, text);
+        QCOMPARE(pluFieldChanged(*pluFieldRule(row.box), row.typed).text, row.text);
     }
 
     // Enabled controls as d (day of week), l and p (first limit and amount), L and P (second), t (pickers),
@@ -236,18 +235,17 @@ private slots:
     void weighedClick()
     {
         QFETCH(WeighedClickRow, row);
-        const auto& [rowName, listed, editMode, weighed, result] = row;
-        if (listed)
+        if (row.listed)
             addPlu(QStringLiteral("PLU_No=5;Stat1_PBPreUnit=1"));
-        gPluEditor().gHideSelectedCol = qint16(editMode);
+        gPluEditor().gHideSelectedCol = qint16(row.editMode);
         TestHost host;
         host.load();
         PluEditorValues& tab = host.values;
-        tab.chkWeighed = weighed;
+        tab.chkWeighed = row.weighed;
         tab.chknegativePLU = true;
         const bool enabled = WeighedClick(tab);
-        QCOMPARE(QStringLiteral("%1 %2 %3").arg(tab.combSymbol).arg(tab.chknegativePLU).arg(enabled), result);
-        QCOMPARE(tab.units.tareVisible, weighed);
+        QCOMPARE(QStringLiteral("%1 %2 %3").arg(tab.combSymbol).arg(tab.chknegativePLU).arg(enabled), row.result);
+        QCOMPARE(tab.units.tareVisible, row.weighed);
     }
 
     void referenceLabel()

@@ -425,8 +425,7 @@ private slots:
     void send()
     {
         QFETCH(SendRow, row);
-        const auto& [rowName, keys, sent, status, file] = row;
-        if (keys)
+        if (row.keys)
             writeKeys();
         auto form = open();
         int markedWhileOpen = -1;
@@ -439,7 +438,7 @@ private slots:
             request = test::requestOf(transfer).files;
             request << QString::number(test::requestOf(transfer).mode);
             auto* grid = transfer->findChild<QTableWidget*>("MSFGFTP");
-            if (sent) {
+            if (row.sent) {
                 QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                                   grid->visualRect(grid->model()->index(0, 4)).center());
                 button(transfer, "cmdCommand")->click();
@@ -452,10 +451,10 @@ private slots:
         QVERIFY(!sheetEnabled);
         QVERIFY(form->isEnabled());
         QCOMPARE(request, (QStringList{kKas, "0"}));
-        QCOMPARE(markedWhileOpen, keys ? 3 : 0);
-        QCOMPARE(shownStatus, status);
-        QCOMPARE(test::readFile(m_server.filePath(kKas)), file);
-        QCOMPARE(QFile::exists(m_server.filePath(kKas)), !file.isEmpty());
+        QCOMPARE(markedWhileOpen, row.keys ? 3 : 0);
+        QCOMPARE(shownStatus, row.status);
+        QCOMPARE(test::readFile(m_server.filePath(kKas)), row.file);
+        QCOMPARE(QFile::exists(m_server.filePath(kKas)), !row.file.isEmpty());
         QCOMPARE(marked(), 0);
         QVERIFY(m_recorder->messages.isEmpty());
     }

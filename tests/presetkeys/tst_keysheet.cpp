@@ -138,15 +138,14 @@ private slots:
     void sheet()
     {
         QFETCH(SheetRow, row);
-        const auto& [rowName, language, rows, cols, golden] = row;
-        gSettings().gLanguageIndex = qint16(language);
+        gSettings().gLanguageIndex = qint16(row.language);
         const float S = 2;
-        useLayout(rows, cols, S);
+        useLayout(row.rows, row.cols, S);
         SheetCanvas canvas;
         DrawKeySheet(canvas);
         const QList<SheetItem> items = canvas.items();
 
-        const QByteArray expected = test::readFile(QStringLiteral(QUORVANE_TEST_DATA_DIR "/presetkeys/") + golden);
+        const QByteArray expected = test::readFile(QStringLiteral(QUORVANE_TEST_DATA_DIR "/presetkeys/") + row.golden);
         QCOMPARE(described(items), QString::fromUtf8(expected).split(QLatin1Char('\n'), Qt::SkipEmptyParts));
 
         // What it leaves for the names, and a second drawing on the cleared picture is the first one again.
@@ -180,11 +179,10 @@ private slots:
     void names()
     {
         QFETCH(NamesRow, row);
-        const auto& [rowName, cellSize, pages, lines] = row;
-        useLayout(4, 6, cellSize);
+        useLayout(4, 6, row.cellSize);
         for (int page = 1; page <= 3; ++page)
-            if (!pages[page - 1].isEmpty())
-                WritePresetKeyPage(pageNumber(7, page, 24), page, pages[page - 1]);
+            if (!row.pages[page - 1].isEmpty())
+                WritePresetKeyPage(pageNumber(7, page, 24), page, row.pages[page - 1]);
         // Neither another scale's keys nor another layout's are shown.
         gStoreTree().gCurScaleIP = QStringLiteral(" 10.  0.  0.  5");
         WritePresetKeyPage(2, 1, QStringLiteral("Other"));
@@ -202,10 +200,10 @@ private slots:
 
         // Key 7 is the left cell of the second row from the bottom: row 2 from the top.
         QStringList expected;
-        for (const QString& line : lines) {
+        for (const QString& line : row.lines) {
             const int k = line.section(QLatin1Char(':'), 0, 0).toInt();
             expected << QStringLiteral("text \"%1\" at 1.100 %2 Times New Roman 8 #000000")
-                            .arg(line.section(QLatin1Char(':'), 1), cm(1 + 2 * cellSize + 0.4 * k));
+                            .arg(line.section(QLatin1Char(':'), 1), cm(1 + 2 * row.cellSize + 0.4 * k));
         }
         QCOMPARE(described(canvas.items().mid(empty.items().size())), expected);
     }

@@ -277,11 +277,10 @@ private slots:
     void keyAtPoint()
     {
         QFETCH(KeyAtPointRow, row);
-        const auto& [rowName, x, y, key] = row;
         gPresetKeys().gKeyRows = 4;
         gPresetKeys().gKeyCols = 6;
         gPresetKeys().gKeyCellSize = 2;
-        QCOMPARE(KeyAtPoint(x, y), key);
+        QCOMPARE(KeyAtPoint(row.x, row.y), row.key);
     }
 
 private:

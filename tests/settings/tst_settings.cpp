@@ -244,11 +244,10 @@ private slots:
     void formatter()
     {
         QFETCH(FormatterRow, row);
-        const auto& [rowName, value, decimals, sign, text] = row;
-        QCOMPARE(FormatFixedDecimal(value, qint16(decimals), sign), text);
+        QCOMPARE(FormatFixedDecimal(row.value, qint16(row.decimals), row.sign), row.text);
         qint32 back = -1;
-        QVERIFY(ReadFixedDecimal(text, sign, &back));
-        QCOMPARE(back, value);
+        QVERIFY(ReadFixedDecimal(row.text, row.sign, &back));
+        QCOMPARE(back, row.value);
     }
 
     void formatterFollowsTheSettings()

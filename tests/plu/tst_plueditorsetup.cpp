@@ -80,18 +80,19 @@ private slots:
     void editModeButtons()
     {
         QFETCH(EditModeButtonsRow, row);
+        const auto& [rowName, mode, count, marked, gridRow, gridRows, states] = row;
         const QStringList names{"cmdDisplay",  "cmdEdit",      "cmdNew",        "cmdCopy",    "cmdCancel",
                                 "cmdUpdate",   "cmdDlelte",    "cmdDelAll",     "cmdUp",      "cmdDown",
                                 "cmdReflesh",  "cmdSelectAll", "cmdClearAll",   "cmdSendAll", "menuDownload",
                                 "cmdDownload", "cmdDel",       "menuDeletePlu", "cmdUpload",  "menuUpload"};
         const QList<ButtonState> set = quorvane::editModeButtons(
-            {row.mode, row.count >= 0, qMax(row.count, 0), row.marked, row.gridRow, row.gridRows});
+            {mode, count >= 0, qMax(count, 0), marked, gridRow, gridRows});
         QString out(names.size(), QLatin1Char('.'));
         for (const ButtonState& b : set) {
             QVERIFY2(names.contains(b.objectName), qPrintable(b.objectName));
             out[names.indexOf(b.objectName)] = b.enabled ? QLatin1Char('+') : QLatin1Char('-');
         }
-        QCOMPARE(out, row.states);
+        QCOMPARE(out, states);
     }
 
     void freeNumber_data()

@@ -324,19 +324,20 @@ private slots:
     void failedFetch()
     {
         QFETCH(FailedFetchRow, row);
-        if (!row.file.isEmpty())
-            QVERIFY(test::writeFile(m_server.filePath(QStringLiteral("DPT0UALL.csv")), row.file));
+        const auto& [rowName, file, rows, answer] = row;
+        if (!file.isEmpty())
+            QVERIFY(test::writeFile(m_server.filePath(QStringLiteral("DPT0UALL.csv")), file));
         gDBConnection.exec(QStringLiteral("INSERT INTO DPT0 (Value_00) VALUES ('stale')"));
         const test::FailingWrites failing(QStringLiteral("BEFORE INSERT ON DPT0 WHEN NEW.Value_00 = '3'"));
         auto* w = ui::windows().openTool<frmExportReportData>(QStringLiteral("Export report"));
-        m_answer[QStringLiteral("exportreport")] = row.answer;
+        m_answer[QStringLiteral("exportreport")] = answer;
         TransferAnswer transfer;
         w->findChild<QPushButton*>(QStringLiteral("cmdUpload"))->click();
         QCOMPARE(transfer.request, (QStringList{"1", "DPT0UALL.csv"}));
         QVERIFY(transfer.status.endsWith(gLangFTP.text(QStringLiteral("ftpError"))));
-        QCOMPARE(test::rowCount(QStringLiteral("DPT0")), row.rows);
+        QCOMPARE(test::rowCount(QStringLiteral("DPT0")), rows);
         QCOMPARE(m_messages, QStringList{QStringLiteral("exportreport")});
-        QCOMPARE(enabledColumnControls(w), row.answer == ui::MsgYes ? ColumnControls : QStringList());
+        QCOMPARE(enabledColumnControls(w), answer == ui::MsgYes ? ColumnControls : QStringList());
         closeTool(w);
     }
 

@@ -103,18 +103,10 @@ struct NamesRow {
     QStringList lines; // "line:text" printed in its cell
 };
 
-class TestKeySheet : public QObject {
+class TestKeySheet : public test::TransferCaseTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        m_folder = std::make_unique<test::TransferFolder>();
-        QVERIFY2(m_folder->setUp(), qPrintable(m_folder->errorText()));
-    }
-
-    void cleanupTestCase() { m_folder.reset(); }
-
     void init()
     {
         gPresetKeys() = PresetKeyState();
@@ -231,9 +223,6 @@ private slots:
         QCOMPARE(gDBConnection.scalar(QStringLiteral("SELECT group_concat(Name) FROM KVB_41")).toString(),
                  QStringLiteral("One"));
     }
-
-private:
-    std::unique_ptr<test::TransferFolder> m_folder;
 };
 
 QTEST_MAIN(TestKeySheet)

@@ -77,18 +77,10 @@ struct KeyAtPointRow {
     int key;
 };
 
-class TestPresetKeys : public QObject {
+class TestPresetKeys : public test::TransferCaseTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        m_folder = std::make_unique<test::TransferFolder>();
-        QVERIFY2(m_folder->setUp(), qPrintable(m_folder->errorText()));
-    }
-
-    void cleanupTestCase() { m_folder.reset(); }
-
     void init()
     {
         gPresetKeys() = PresetKeyState();
@@ -282,9 +274,6 @@ private slots:
         gPresetKeys().gKeyCellSize = 2;
         QCOMPARE(KeyAtPoint(row.x, row.y), row.key);
     }
-
-private:
-    std::unique_ptr<test::TransferFolder> m_folder;
 };
 
 QTEST_MAIN(TestPresetKeys)

@@ -61,19 +61,12 @@ struct ChoiceLinesRow {
     QList<int> positions;
 };
 
-class TestReportExport : public QObject {
+class TestReportExport : public test::TransferCaseTest {
     Q_OBJECT
 
-    std::unique_ptr<test::TransferFolder> m_folder;
     QString target() const { return m_folder->tempFile(QStringLiteral("report.txt")); }
 
 private slots:
-    void initTestCase()
-    {
-        m_folder = std::make_unique<test::TransferFolder>();
-        QVERIFY2(m_folder->setUp(), qPrintable(m_folder->errorText()));
-    }
-    void cleanupTestCase() { m_folder.reset(); }
     void init()
     {
         text::setAnsiCodePage(QStringLiteral("windows-1252"));

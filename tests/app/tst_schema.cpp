@@ -250,9 +250,7 @@ private slots:
 
     void shippedFields_data()
     {
-        QTest::addColumn<WorkingTable>("row");
-        for (const WorkingTable& t : kWorkingTables)
-            QTest::newRow(qPrintable(t.name)) << t;
+        quorvane::test::addDataRows<WorkingTable>(kWorkingTables, [](const WorkingTable& t) { return t.name; });
     }
 
     void shippedFields()
@@ -358,9 +356,7 @@ private slots:
 
     void shippedReportTables_data()
     {
-        QTest::addColumn<ReportTable>("row");
-        for (const ReportTable& r : kReportTables)
-            QTest::newRow(qPrintable(r.name)) << r;
+        quorvane::test::addDataRows<ReportTable>(kReportTables, [](const ReportTable& r) { return r.name; });
     }
 
     void shippedReportTables()

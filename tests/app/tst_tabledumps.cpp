@@ -44,6 +44,18 @@ struct DamagedLinesRow {
 
 } // namespace
 
+struct NumericLinesRow {
+    const char* name;
+    QString line{};
+    bool numeric = false;
+};
+
+struct DumpLinesRow {
+    const char* name;
+    QString text{};
+    QString line{};
+};
+
 class TestTableDumps : public QObject {
     Q_OBJECT
 
@@ -73,55 +85,51 @@ private slots:
 
     void numericLines_data()
     {
-        QTest::addColumn<QString>("line");
-        QTest::addColumn<bool>("numeric");
-        QTest::newRow("digits") << "5" << true;
-        QTest::newRow("print form") << " 16 " << true;
-        QTest::newRow("negative") << "-5 " << true;
-        QTest::newRow("plus") << "+5" << true;
-        QTest::newRow("decimal") << "1.5" << true;
-        QTest::newRow("trailing point") << "1." << true;
-        QTest::newRow("leading point") << ".5" << true;
-        QTest::newRow("empty") << "" << false;
-        QTest::newRow("blanks") << "   " << false;
-        QTest::newRow("sign only") << "-" << false;
-        QTest::newRow("point only") << "." << false;
-        QTest::newRow("two points") << "1.2.3" << false;
-        QTest::newRow("exponent") << "1e5" << false;
-        QTest::newRow("comma") << "1,5" << false;
-        QTest::newRow("letters") << "12a" << false;
-        QTest::newRow("tab is no blank") << "\t5" << false;
-        QTest::newRow("inner blank") << "- 5" << false;
+        test::addDataRows<NumericLinesRow>({
+            {.name = "digits", .line = "5", .numeric = true},
+            {.name = "print form", .line = " 16 ", .numeric = true},
+            {.name = "negative", .line = "-5 ", .numeric = true},
+            {.name = "plus", .line = "+5", .numeric = true},
+            {.name = "decimal", .line = "1.5", .numeric = true},
+            {.name = "trailing point", .line = "1.", .numeric = true},
+            {.name = "leading point", .line = ".5", .numeric = true},
+            {.name = "empty"},
+            {.name = "blanks", .line = "   "},
+            {.name = "sign only", .line = "-"},
+            {.name = "point only", .line = "."},
+            {.name = "two points", .line = "1.2.3"},
+            {.name = "exponent", .line = "1e5"},
+            {.name = "comma", .line = "1,5"},
+            {.name = "letters", .line = "12a"},
+            {.name = "tab is no blank", .line = "\t5"},
+            {.name = "inner blank", .line = "- 5"},
+        });
     }
 
     void numericLines()
     {
-        QFETCH(QString, line);
-        QFETCH(bool, numeric);
-        QCOMPARE(isNumericLine(line), numeric);
+        QFETCH(NumericLinesRow, row);
+        QCOMPARE(isNumericLine(row.line), row.numeric);
     }
 
     // A C0 control character in a value would break or change its line: it is written as a blank. C1 characters
     // are the code page's to hold or refuse.
     void dumpLines_data()
     {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("line");
-        // clang-format off
-        QTest::newRow("plain")        << "Caf\u00e9 24h"                    << "Caf\u00e9 24h";
-        QTest::newRow("empty")        << ""                                 << "";
-        QTest::newRow("CR LF")        << "12\r\n3"                          << "12  3";
-        QTest::newRow("lone LF, CR")  << "a\nb\rc"                          << "a b c";
-        QTest::newRow("TAB NUL ESC")  << QString::fromUtf8("a\tb\0c\x1b", 6) << "a b c ";
-        QTest::newRow("DEL and C1")   << "x\u007f\u0081y\u009d"             << "x \u0081y\u009d";
-        // clang-format on
+        test::addDataRows<DumpLinesRow>({
+            {.name = "plain", .text = "Caf\u00e9 24h", .line = "Caf\u00e9 24h"},
+            {.name = "empty"},
+            {.name = "CR LF", .text = "12\r\n3", .line = "12  3"},
+            {.name = "lone LF, CR", .text = "a\nb\rc", .line = "a b c"},
+            {.name = "TAB NUL ESC", .text = QString::fromUtf8("a\tb\0c\x1b", 6), .line = "a b c "},
+            {.name = "DEL and C1", .text = "x\u007f\u0081y\u009d", .line = "x \u0081y\u009d"},
+        });
     }
 
     void dumpLines()
     {
-        QFETCH(QString, text);
-        QFETCH(QString, line);
-        QCOMPARE(dumpLineText(text), line);
+        QFETCH(DumpLinesRow, row);
+        QCOMPARE(dumpLineText(row.text), row.line);
     }
 
     void goldenFiles()
@@ -170,15 +178,14 @@ private slots:
 
     void roundTrip_data()
     {
-        QTest::addColumn<QString>("table");
-        for (const TableDump& d : tableDumps())
-            QTest::newRow(qPrintable(d.file)) << d.table;
+        test::addDataRows<TableDump>(tableDumps(), [](const TableDump& d) { return d.file; });
     }
 
     void roundTrip()
     {
-        QFETCH(QString, table);
-        const TableDump& d = dumpOf(table);
+        QFETCH(TableDump, row);
+        const TableDump& d = row;
+        const QString& table = d.table;
         const QList<QVariantList> expected = test::insertSampleRows(d, 9);
         const QString folder = m_folder->file(QStringLiteral("AccessData"));
         QString error;

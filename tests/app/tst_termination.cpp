@@ -108,6 +108,13 @@ QString kept(const QString& exportPath)
 
 } // namespace
 
+struct RequestEndsTheProgramOrderlyRow {
+    const char* name;
+    int signal;
+    QString open{};       // what is at work when the request comes
+    QStringList before{}; // what has ended when the closing window shows
+};
+
 class TestTermination : public QObject {
     Q_OBJECT
 
@@ -374,7 +381,6 @@ private slots:
     // The start ends without a word and without a choice, every file as it was; the next start offers the work again.
     void closeDuringTheStart_data()
     {
-        // clang-format off
         test::addDataRows<StartCloseRow>({
             {.name = "kept-database question, quit", .close = "quit"},
             {.name = "kept-database question, close-all", .close = "all"},
@@ -382,7 +388,6 @@ private slots:
             {.name = "start-up load, quit", .close = "load"},
             {.name = "the start's last message, quit", .close = "message"},
         });
-        // clang-format on
     }
 
     void closeDuringTheStart()
@@ -445,25 +450,23 @@ private slots:
     // orderly exit; a second request while the exit runs changes nothing.
     void requestEndsTheProgramOrderly_data()
     {
-        QTest::addColumn<int>("signal");
-        QTest::addColumn<QString>("open");       // what is at work when the request comes
-        QTest::addColumn<QStringList>("before"); // what has ended when the closing window shows
-        QTest::newRow("SIGTERM, idle") << SIGTERM << "" << QStringList();
-        QTest::newRow("SIGTERM, a handler pumping events") << SIGTERM << "pump" << QStringList{"handler"};
-        QTest::newRow("SIGTERM, a changed PLU in the editor") << SIGTERM << "editor" << QStringList();
-        QTest::newRow("SIGTERM, a PLU import writing") << SIGTERM << "import" << QStringList{"request", "import"};
-        QTest::newRow("SIGHUP, a question over a dialog") << SIGHUP << "dialog" << QStringList{"question", "dialog"};
-        QTest::newRow("SIGTERM, a dialog hidden before its exec() began")
-            << SIGTERM << "hidden" << QStringList{"dialog"};
-        QTest::newRow("SIGINT, a transfer waiting on a silent scale")
-            << SIGINT << "transfer" << QStringList{"session", "transfer window"};
+        // clang-format off
+        test::addDataRows<RequestEndsTheProgramOrderlyRow>({
+            {.name = "SIGTERM, idle", .signal = SIGTERM},
+            {.name = "SIGTERM, a handler pumping events", .signal = SIGTERM, .open = "pump", .before = QStringList{"handler"}},
+            {.name = "SIGTERM, a changed PLU in the editor", .signal = SIGTERM, .open = "editor"},
+            {.name = "SIGTERM, a PLU import writing", .signal = SIGTERM, .open = "import", .before = QStringList{"request", "import"}},
+            {.name = "SIGHUP, a question over a dialog", .signal = SIGHUP, .open = "dialog", .before = QStringList{"question", "dialog"}},
+            {.name = "SIGTERM, a dialog hidden before its exec() began", .signal = SIGTERM, .open = "hidden", .before = QStringList{"dialog"}},
+            {.name = "SIGINT, a transfer waiting on a silent scale", .signal = SIGINT, .open = "transfer", .before = QStringList{"session", "transfer window"}},
+        });
+        // clang-format on
     }
 
     void requestEndsTheProgramOrderly()
     {
-        QFETCH(int, signal);
-        QFETCH(QString, open);
-        QFETCH(QStringList, before);
+        QFETCH(RequestEndsTheProgramOrderlyRow, row);
+        const auto& [rowName, signal, open, before] = row;
         test::ProgramFolderFixture folder;
         // Store mode 1: a start on an empty database asks for no first store.
         QVERIFY(test::writeFile(folder.file(QStringLiteral("ini/setting.cfg")), kSetting));

@@ -1,4 +1,5 @@
 #include "support/CodecTestDb.h"
+#include "support/DataRows.h"
 #include "support/TransferFixture.h"
 
 #include "datafiles/DataFileWriters.h"
@@ -8,6 +9,14 @@
 #include <QtTest>
 
 using namespace quorvane;
+
+struct FilesRow {
+    const char* name;
+    QString codePage;
+    QString fileName = "DEP0UALL.csv";
+    QStringList rows; // "number|name|store|marked", for a main group "...|department|tax"
+    QByteArray expected{};
+};
 
 class TestGroupDataFiles : public QObject {
     Q_OBJECT
@@ -26,33 +35,24 @@ private slots:
     // CR LF after each line and nothing after the last; no marked row, no file.
     void files_data()
     {
-        QTest::addColumn<QString>("codePage");
-        QTest::addColumn<QString>("fileName");
-        QTest::addColumn<QStringList>("rows"); // "number|name|store|marked", for a main group "...|department|tax"
-        QTest::addColumn<QByteArray>("expected");
         const QString w = QStringLiteral("windows-1252");
-        QTest::newRow("department") << w << "DEP0UALL.csv" << QStringList{"5|FRUIT|1|1"} << QByteArray("5,,FRUIT\r\n");
-        QTest::newRow("main group") << w << "MGP0UALL.csv" << QStringList{"40|BREAD|1|1|12|3"}
-                                    << QByteArray("40,,12,3,BREAD\r\n");
-        QTest::newRow("one number in two stores, one row unmarked")
-            << w << "DEP0UALL.csv" << QStringList{"5|FRUIT|1|1", "6|MEAT|1|0", "5|Crème|2|1"}
-            << QByteArray("5,,FRUIT\r\n5,,Cr\xE8me\r\n");
-        // The scale would read "Meat" as the name and " fresh" as a field after it.
-        QTest::newRow("a comma in a name")
-            << w << "MGP0UALL.csv" << QStringList{"40|BREAD|1|1|12|3", "41|Meat, fresh|1|1|5|0"} << QByteArray();
-        QTest::newRow("no marked row") << w << "DEP0UALL.csv" << QStringList{"5|FRUIT|1|0"} << QByteArray();
-        QTest::newRow("GBK") << QStringLiteral("GBK") << "MGP0UALL.csv"
-                             << QStringList{QString::fromUtf8("7|水果|1|1|3|1")}
-                             << QByteArray("7,,3,1,\xCB\xAE\xB9\xFB\r\n");
-        QTest::newRow("a name the code page cannot hold")
-            << w << "DEP0UALL.csv" << QStringList{"5|FRUIT|1|1", QString::fromUtf8("6|水果|1|1")} << QByteArray();
+        // clang-format off
+        test::addDataRows<FilesRow>({
+            {.name = "department", .codePage = w, .rows = QStringList{"5|FRUIT|1|1"}, .expected = "5,,FRUIT\r\n"},
+            {.name = "main group", .codePage = w, .fileName = "MGP0UALL.csv", .rows = QStringList{"40|BREAD|1|1|12|3"}, .expected = "40,,12,3,BREAD\r\n"},
+            {.name = "one number in two stores, one row unmarked", .codePage = w, .rows = QStringList{"5|FRUIT|1|1", "6|MEAT|1|0", "5|Crème|2|1"}, .expected = "5,,FRUIT\r\n5,,Cr\xE8me\r\n"},
+            // The scale would read "Meat" as the name and " fresh" as a field after it.
+            {.name = "a comma in a name", .codePage = w, .fileName = "MGP0UALL.csv", .rows = QStringList{"40|BREAD|1|1|12|3", "41|Meat, fresh|1|1|5|0"}},
+            {.name = "no marked row", .codePage = w, .rows = QStringList{"5|FRUIT|1|0"}},
+            {.name = "GBK", .codePage = QStringLiteral("GBK"), .fileName = "MGP0UALL.csv", .rows = QStringList{QString::fromUtf8("7|水果|1|1|3|1")}, .expected = "7,,3,1,\xCB\xAE\xB9\xFB\r\n"},
+            {.name = "a name the code page cannot hold", .codePage = w, .rows = QStringList{"5|FRUIT|1|1", QString::fromUtf8("6|水果|1|1")}},
+        });
+        // clang-format on
     }
     void files()
     {
-        QFETCH(QString, codePage);
-        QFETCH(QString, fileName);
-        QFETCH(QStringList, rows);
-        QFETCH(QByteArray, expected);
+        QFETCH(FilesRow, row);
+        const auto& [rowName, codePage, fileName, rows, expected] = row;
         text::setAnsiCodePage(codePage);
         const bool departments = fileName.startsWith("DEP");
         for (const QString& row : std::as_const(rows)) {

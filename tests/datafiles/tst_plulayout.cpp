@@ -1,4 +1,5 @@
 #include "support/CodecTestDb.h"
+#include "support/DataRows.h"
 #include "support/FieldValues.h"
 #include "support/TextLines.h"
 #include "support/TransferFixture.h"
@@ -141,8 +142,6 @@ static_assert(finds({0, plufields::PLU_MemDisc4, FieldWithoutRow}, [](std::span<
 
 } // namespace
 
-Q_DECLARE_METATYPE(LayoutRow)
-
 class TestPluLayout : public test::TransferFolderTest {
     Q_OBJECT
 
@@ -150,9 +149,8 @@ private slots:
     // Through the encoder, the decoder, the data-file writer and the received-PLU loader.
     void fields_data()
     {
-        QTest::addColumn<LayoutRow>("row");
-        for (const LayoutRow& r : layoutRows() + QList<LayoutRow>{everyField()})
-            QTest::newRow(qPrintable(r.name)) << r;
+        test::addDataRows<LayoutRow>(layoutRows() + QList<LayoutRow>{everyField()},
+                                     [](const LayoutRow& r) { return r.name; });
     }
     void fields()
     {

@@ -52,8 +52,6 @@ struct LeftOutRow {
 
 } // namespace
 
-Q_DECLARE_METATYPE(LeftOutRow)
-
 struct LoadsLineRow {
     const char* name;
     QString codePage = "windows-1252";

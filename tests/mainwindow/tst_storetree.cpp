@@ -1,5 +1,6 @@
 #include "NodeRows.h"
 #include "support/CodecTestDb.h"
+#include "support/DataRows.h"
 #include "support/TransferFixture.h"
 
 #include "mainwindow/NodeRecords.h"
@@ -93,6 +94,39 @@ const QString kKeys = QStringLiteral("Scale_IP,Number,Key_Switch");
 
 } // namespace
 
+struct StoreViewRow {
+    const char* name;
+    int sysStore = 1;
+    QString rootName = "Shop";
+    QStringList expected;
+};
+
+struct NodeKeysRow {
+    const char* name;
+    QString key;
+    int kind;
+    QString numbers; // store sect dept-or-search mg |address|
+};
+
+struct SavingRow {
+    const char* name;
+    QString key;          // the node saved
+    QVariant newValue;    // its new number or address
+    QString badName{};    // a main-group name the code page cannot hold
+    QStringList after;    // main groups, PLUs, preset keys
+    QString oldKey{};     // the numbers saved over; empty: the node's own
+    QString otherScale{}; // a row added before, empty for none
+};
+
+struct NewNodeRow {
+    const char* name;
+    QString kind;
+    QString selected{};
+    QStringList rows{};
+    int proposal;
+    QString selection = "0 0 0 0 ||"; // store sect dept-or-search mg |address|
+};
+
 class TestStoreTree : public QObject {
     Q_OBJECT
 
@@ -110,9 +144,6 @@ private slots:
 
     void storeView_data()
     {
-        QTest::addColumn<int>("sysStore");
-        QTest::addColumn<QString>("rootName");
-        QTest::addColumn<QStringList>("expected");
         const QStringList several{"*ROOT|STORE 2|Two|2",
                                   "*ROOT|STORE 1|One|2",
                                   "STORE 2|SECT 2 1|S21|3",
@@ -123,22 +154,22 @@ private slots:
                                   "orphan MACHINE 2 3  10.  0.  0.  5"};
         const QStringList one{"|STORE 2|Two|2", "STORE 2|SECT 2 1|S21|3", "twice SECT 2 1",
                               "orphan MACHINE 2 3  10.  0.  0.  5"};
-        QTest::newRow("mode 1") << 1 << "Shop" << QStringList{"|*ROOT|Shop|1"} + several;
-        QTest::newRow("root text STORE") << 1 << "STORE" << QStringList{"|*ROOT|STORE|1"} + several;
-        QTest::newRow("root text S") << 1 << "S" << QStringList{"|*ROOT|S|1"} + several;
-        QTest::newRow("mode 0") << 0 << "Shop" << one;
-        QTest::newRow("mode 2") << 2 << "Shop" << one;
+        test::addDataRows<StoreViewRow>({
+            {.name = "mode 1", .expected = QStringList{"|*ROOT|Shop|1"} + several},
+            {.name = "root text STORE", .rootName = "STORE", .expected = QStringList{"|*ROOT|STORE|1"} + several},
+            {.name = "root text S", .rootName = "S", .expected = QStringList{"|*ROOT|S|1"} + several},
+            {.name = "mode 0", .sysStore = 0, .expected = one},
+            {.name = "mode 2", .sysStore = 2, .expected = one},
+        });
     }
     void storeView()
     {
-        QFETCH(int, sysStore);
-        QFETCH(QString, rootName);
-        QFETCH(QStringList, expected);
+        QFETCH(StoreViewRow, row);
         test::addRows(kStoreRows);
-        gSettings().gSysStore = qint16(sysStore);
-        gSettings().gTreeRootName = rootName;
-        QCOMPARE(lines(LoadStoreView()), expected);
-        QCOMPARE(gStoreTree().gTreeStoreNo, qint16(sysStore == 1 ? 0 : 2));
+        gSettings().gSysStore = qint16(row.sysStore);
+        gSettings().gTreeRootName = row.rootName;
+        QCOMPARE(lines(LoadStoreView()), row.expected);
+        QCOMPARE(gStoreTree().gTreeStoreNo, qint16(row.sysStore == 1 ? 0 : 2));
     }
 
     void dataView()
@@ -160,26 +191,23 @@ private slots:
 
     void nodeKeys_data()
     {
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<QString>("numbers"); // store sect dept-or-search mg |address|
-        QTest::newRow("store") << "STORE 12" << 1 << "12 0 0 0 |  0.  0.  0.  0|";
-        QTest::newRow("section") << "SECT 1 2" << 2 << "1 2 0 0 |  0.  0.  0.  0|";
-        QTest::newRow("scale") << "MACHINE 1 2 192.168.  1. 20" << 3 << "1 2 0 0 |192.168.  1. 20|";
-        QTest::newRow("department") << "DEPT 2 5" << 4 << "2 0 5 0 |  0.  0.  0.  0|";
-        QTest::newRow("main group") << "MG 3 12 997" << 5 << "3 0 12 997 |  0.  0.  0.  0|";
-        QTest::newRow("search") << "SEARCH 2 15" << 6 << "2 0 15 0 |  0.  0.  0.  0|";
-        QTest::newRow("root") << kRootNodeKey << 7 << "0 0 0 0 |  0.  0.  0.  0|";
+        test::addDataRows<NodeKeysRow>({
+            {.name = "store", .key = "STORE 12", .kind = 1, .numbers = "12 0 0 0 |  0.  0.  0.  0|"},
+            {.name = "section", .key = "SECT 1 2", .kind = 2, .numbers = "1 2 0 0 |  0.  0.  0.  0|"},
+            {.name = "scale", .key = "MACHINE 1 2 192.168.  1. 20", .kind = 3, .numbers = "1 2 0 0 |192.168.  1. 20|"},
+            {.name = "department", .key = "DEPT 2 5", .kind = 4, .numbers = "2 0 5 0 |  0.  0.  0.  0|"},
+            {.name = "main group", .key = "MG 3 12 997", .kind = 5, .numbers = "3 0 12 997 |  0.  0.  0.  0|"},
+            {.name = "search", .key = "SEARCH 2 15", .kind = 6, .numbers = "2 0 15 0 |  0.  0.  0.  0|"},
+            {.name = "root", .key = kRootNodeKey, .kind = 7, .numbers = "0 0 0 0 |  0.  0.  0.  0|"},
+        });
     }
     void nodeKeys()
     {
-        QFETCH(QString, key);
-        QFETCH(int, kind);
-        QFETCH(QString, numbers);
-        const NodeKey parsed = parseNodeKey(key);
-        QCOMPARE(int(parsed.kind), kind);
-        QCOMPARE(described(parsed.numbers), numbers);
-        QCOMPARE(nodeKey(parsed), key);
+        QFETCH(NodeKeysRow, row);
+        const NodeKey parsed = parseNodeKey(row.key);
+        QCOMPARE(int(parsed.kind), row.kind);
+        QCOMPARE(described(parsed.numbers), row.numbers);
+        QCOMPARE(nodeKey(parsed), row.key);
     }
 
     void nodeOperations()
@@ -216,32 +244,24 @@ private slots:
 
     void saving_data()
     {
-        QTest::addColumn<QString>("key");        // the node saved
-        QTest::addColumn<QVariant>("newValue");  // its new number or address
-        QTest::addColumn<QString>("badName");    // a main-group name the code page cannot hold
-        QTest::addColumn<QStringList>("after");  // main groups, PLUs, preset keys
-        QTest::addColumn<QString>("oldKey");     // the numbers saved over; empty: the node's own
-        QTest::addColumn<QString>("otherScale"); // a row added before, empty for none
         const QString keys = QStringLiteral(" 10.  0.  0.  5:1:1  10.  0.  0.  5:2:2  10.  0.  0.  9:2:99  "
                                             "10.  0.  0.  9:3:3");
         const QStringList unchanged{"1:10:40 1:11:41 2:10:40", "1:40 2:41 3:40", keys};
         // clang-format off
-        QTest::newRow("department 10 to 12") << "DEPT 1 10" << QVariant(12) << "" << QStringList{"1:12:40 1:11:41 2:10:40", "1:40 2:41 3:40", keys} << "" << "";
-        QTest::newRow("main group 40 to 45") << "MG 1 10 40" << QVariant(45) << "" << QStringList{"1:10:45 1:11:41 2:10:40", "1:45 2:41 3:40", keys} << "" << "";
-        QTest::newRow("scale address") << "MACHINE 1 2  10.  0.  0.  5" << QVariant(" 10.  0.  0.  9") << "" << QStringList{unchanged[0], unchanged[1], " 10.  0.  0.  9:1:1  10.  0.  0.  9:2:2  10.  0.  0.  9:3:3"} << "" << "";
-        QTest::newRow("failing save") << "DEPT 1 10" << QVariant(12) << "Äpfel\u9762" << unchanged << "" << "";
-        QTest::newRow("scale address, another scale keeps the old one") << "MACHINE 1 2  10.  0.  0.  5" << QVariant(" 10.  0.  0.  9") << "" << QStringList{unchanged[0], unchanged[1], " 10.  0.  0.  5:1:1  10.  0.  0.  5:2:2  10.  0.  0.  9:3:3  10.  0.  0.  9:1:1  10.  0.  0.  9:2:2"} << "" << "SCALE|ST_No=3|SECT_No=1|SC_IP= 10.  0.  0.  5";
-        QTest::newRow("scale address, no scale row under the old key") << "MACHINE 1 2  10.  0.  0.  5" << QVariant(" 10.  0.  0.  7") << "" << unchanged << "MACHINE 1 3  10.  0.  0.  5" << "";
+        test::addDataRows<SavingRow>({
+            {.name = "department 10 to 12", .key = "DEPT 1 10", .newValue = QVariant(12), .after = QStringList{"1:12:40 1:11:41 2:10:40", "1:40 2:41 3:40", keys}},
+            {.name = "main group 40 to 45", .key = "MG 1 10 40", .newValue = QVariant(45), .after = QStringList{"1:10:45 1:11:41 2:10:40", "1:45 2:41 3:40", keys}},
+            {.name = "scale address", .key = "MACHINE 1 2  10.  0.  0.  5", .newValue = QVariant(" 10.  0.  0.  9"), .after = QStringList{unchanged[0], unchanged[1], " 10.  0.  0.  9:1:1  10.  0.  0.  9:2:2  10.  0.  0.  9:3:3"}},
+            {.name = "failing save", .key = "DEPT 1 10", .newValue = QVariant(12), .badName = "Äpfel\u9762", .after = unchanged},
+            {.name = "scale address, another scale keeps the old one", .key = "MACHINE 1 2  10.  0.  0.  5", .newValue = QVariant(" 10.  0.  0.  9"), .after = QStringList{unchanged[0], unchanged[1], " 10.  0.  0.  5:1:1  10.  0.  0.  5:2:2  10.  0.  0.  9:3:3  10.  0.  0.  9:1:1  10.  0.  0.  9:2:2"}, .otherScale = "SCALE|ST_No=3|SECT_No=1|SC_IP= 10.  0.  0.  5"},
+            {.name = "scale address, no scale row under the old key", .key = "MACHINE 1 2  10.  0.  0.  5", .newValue = QVariant(" 10.  0.  0.  7"), .after = unchanged, .oldKey = "MACHINE 1 3  10.  0.  0.  5"},
+        });
         // clang-format on
     }
     void saving()
     {
-        QFETCH(QString, key);
-        QFETCH(QVariant, newValue);
-        QFETCH(QString, badName);
-        QFETCH(QStringList, after);
-        QFETCH(QString, oldKey);
-        QFETCH(QString, otherScale);
+        QFETCH(SavingRow, row);
+        const auto& [rowName, key, newValue, badName, after, oldKey, otherScale] = row;
         test::addRows(kNodeRows);
         if (!otherScale.isEmpty())
             test::addRows({otherScale});
@@ -272,33 +292,26 @@ private slots:
 
     void newNode_data()
     {
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("selected");
-        QTest::addColumn<QStringList>("rows");
-        QTest::addColumn<int>("proposal");
-        QTest::addColumn<QString>("selection"); // store sect dept-or-search mg |address|
         // clang-format off
-        QTest::newRow("first store") << "STORE" << "" << QStringList() << 1 << "0 0 0 0 ||";
-        QTest::newRow("stores 1, 2, 7") << "STORE" << kRootNodeKey << QStringList{"STORE|ST_No=1", "STORE|ST_No=2", "STORE|ST_No=7"} << 8 << "0 0 0 0 ||";
-        QTest::newRow("stores 7, 2") << "STORE" << "STORE 2" << QStringList{"STORE|ST_No=7", "STORE|ST_No=2"} << 3 << "0 0 0 0 ||";
-        QTest::newRow("main group of DEPT 2 5") << "KVB_23" << "DEPT 2 5" << QStringList{"KVB_23|ST_No=2|DP_No=3|MG_No=40", "KVB_23|ST_No=2|DP_No=5|MG_No=12", "KVB_23|ST_No=3|DP_No=5|MG_No=90"} << 13 << "2 0 5 0 ||";
-        QTest::newRow("section of a department") << "SECT" << "DEPT 2 5" << QStringList{"SECT|ST_No=0|SECT_No=4"} << 5 << "0 0 0 0 ||";
-        QTest::newRow("search") << "SEARCH" << "STORE 4" << QStringList{"SEARCH|ST_No=4|SH_No=6"} << 7 << "4 0 0 0 ||";
-        QTest::newRow("scale without the database") << "MACHINE" << "SECT 12 3" << QStringList() << 1 << "12 3 0 0 |  0.  0.  0.  0|";
+        test::addDataRows<NewNodeRow>({
+            {.name = "first store", .kind = "STORE", .proposal = 1},
+            {.name = "stores 1, 2, 7", .kind = "STORE", .selected = kRootNodeKey, .rows = QStringList{"STORE|ST_No=1", "STORE|ST_No=2", "STORE|ST_No=7"}, .proposal = 8},
+            {.name = "stores 7, 2", .kind = "STORE", .selected = "STORE 2", .rows = QStringList{"STORE|ST_No=7", "STORE|ST_No=2"}, .proposal = 3},
+            {.name = "main group of DEPT 2 5", .kind = "KVB_23", .selected = "DEPT 2 5", .rows = QStringList{"KVB_23|ST_No=2|DP_No=3|MG_No=40", "KVB_23|ST_No=2|DP_No=5|MG_No=12", "KVB_23|ST_No=3|DP_No=5|MG_No=90"}, .proposal = 13, .selection = "2 0 5 0 ||"},
+            {.name = "section of a department", .kind = "SECT", .selected = "DEPT 2 5", .rows = QStringList{"SECT|ST_No=0|SECT_No=4"}, .proposal = 5},
+            {.name = "search", .kind = "SEARCH", .selected = "STORE 4", .rows = QStringList{"SEARCH|ST_No=4|SH_No=6"}, .proposal = 7, .selection = "4 0 0 0 ||"},
+            {.name = "scale without the database", .kind = "MACHINE", .selected = "SECT 12 3", .proposal = 1, .selection = "12 3 0 0 |  0.  0.  0.  0|"},
+        });
         // clang-format on
     }
     void newNode()
     {
-        QFETCH(QString, kind);
-        QFETCH(QString, selected);
-        QFETCH(QStringList, rows);
-        QFETCH(int, proposal);
-        QFETCH(QString, selection);
-        test::addRows(rows);
-        if (kind == QLatin1String("MACHINE"))
+        QFETCH(NewNodeRow, row);
+        test::addRows(row.rows);
+        if (row.kind == QLatin1String("MACHINE"))
             gDBConnection.close();
-        QCOMPARE(PrepareNewNode(kind, selected), proposal);
-        QCOMPARE(described(currentSelection()), selection);
+        QCOMPARE(PrepareNewNode(row.kind, row.selected), row.proposal);
+        QCOMPARE(described(currentSelection()), row.selection);
     }
 };
 

@@ -1,6 +1,7 @@
 // The scroll-message editor's wiring, driven by objectName: one row per handler; the rules behind it are tested
 // at their core functions (tst_scrollmessages).
 
+#include "support/DataRows.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/TransferFixture.h"
 #include "support/WindowAnswer.h"
@@ -17,6 +18,7 @@ using namespace quorvane;
 namespace {
 
 struct ScrollRow {
+    const char* name;
     QString rows{};    // "TABLE:field=value;...|..."
     QString steps{};   // test::runSteps()
     QString shown{};   // test::shownAs()
@@ -29,28 +31,27 @@ const QString kRefuse = QStringLiteral("fail:BEFORE INSERT ON KVB_3F|");
 
 } // namespace
 
-Q_DECLARE_METATYPE(ScrollRow)
-
 class TestFrmScrollMSG : public test::TransferFolderTest {
     Q_OBJECT
 
 private slots:
     void handlers_data()
     {
-        QTest::addColumn<ScrollRow>("row");
         // clang-format off
-        QTest::newRow("opening") << ScrollRow{.rows = "KVB_3F:Number=3;Data=Bread|KVB_40:Number=7;File1=9|KVB_40:Number=4;File2=3;Speed3=2", .shown = "combSeqNum=3;combMSGNo(2)=3;combSpeed(3)=2;gridScrollMsg(3)=Bread"};
-        QTest::newRow("rows 2 and 5") << ScrollRow{.steps = "cell:gridScrollMsg(2)=Two|cell:gridScrollMsg(5)=Five|click:cmdSaveM", .stored = "KVB_3F:Number,Data=2,Two 5,Five"};
-        QTest::newRow("nothing before Save") << ScrollRow{.steps = "cell:gridScrollMsg(2)=Two", .stored = "KVB_3F:Number="};
-        QTest::newRow("an emptied row") << ScrollRow{.rows = "KVB_3F:Number=2;Data=Two|KVB_3F:Number=5;Data=Five", .steps = "cell:gridScrollMsg(2)=|click:cmdSaveM", .stored = "KVB_3F:Number,Data=5,Five"};
-        QTest::newRow("the 101st byte") << ScrollRow{.steps = "cell:gridScrollMsg(1)=" + QString(101, 'a'), .shown = "gridScrollMsg(1)=" + QString(100, 'a')};
-        QTest::newRow("Esc") << ScrollRow{.rows = "KVB_3F:Number=1;Data=kept", .steps = "esc:gridScrollMsg(1)=changed", .shown = "gridScrollMsg(1)=kept"};
-        QTest::newRow("another sequence drops") << ScrollRow{.steps = "set:combMSGNo(1)=4|set:combSeqNum=1|set:combSeqNum=0", .shown = "combMSGNo(1)=0"};
-        QTest::newRow("a sequence saved") << ScrollRow{.rows = "KVB_40:Number=1;Group1=5;Display3=2", .steps = "set:combPattern(2)=3|click:cmdSaveS|set:combSeqNum=1|set:combSeqNum=0", .shown = "combPattern(2)=3", .stored = "KVB_40:Number,Scroll2,Group1,Display3=1,3,5,2"};
-        QTest::newRow("messages sent") << ScrollRow{.steps = "cell:gridScrollMsg(2)=Two|click:cmdDownloadM", .stored = "KVB_3F:Number,Is_Selected=2,0", .sent = "SCM0UALL.csv:1:"};
-        QTest::newRow("a sequence sent") << ScrollRow{.rows = "KVB_40:Number=2", .steps = "set:combSeqNum=4|click:cmdDownloadS", .stored = "KVB_40:Number,Is_Selected=2,0 5,0", .sent = "SCS0UALL.csv::0 1"};
-        QTest::newRow("a comma in a message") << ScrollRow{.steps = "cell:gridScrollMsg(1)=2,for 1", .shown = "gridScrollMsg(1)=2for 1", .message = "commaRefused"};
-        QTest::newRow("a failed save sends nothing") << ScrollRow{.steps = kRefuse + "cell:gridScrollMsg(1)=x|click:cmdDownloadM", .stored = "KVB_3F:Number=", .message = "dbWriteErr"};
+        test::addDataRows<ScrollRow>({
+            {.name = "opening", .rows = "KVB_3F:Number=3;Data=Bread|KVB_40:Number=7;File1=9|KVB_40:Number=4;File2=3;Speed3=2", .shown = "combSeqNum=3;combMSGNo(2)=3;combSpeed(3)=2;gridScrollMsg(3)=Bread"},
+            {.name = "rows 2 and 5", .steps = "cell:gridScrollMsg(2)=Two|cell:gridScrollMsg(5)=Five|click:cmdSaveM", .stored = "KVB_3F:Number,Data=2,Two 5,Five"},
+            {.name = "nothing before Save", .steps = "cell:gridScrollMsg(2)=Two", .stored = "KVB_3F:Number="},
+            {.name = "an emptied row", .rows = "KVB_3F:Number=2;Data=Two|KVB_3F:Number=5;Data=Five", .steps = "cell:gridScrollMsg(2)=|click:cmdSaveM", .stored = "KVB_3F:Number,Data=5,Five"},
+            {.name = "the 101st byte", .steps = "cell:gridScrollMsg(1)=" + QString(101, 'a'), .shown = "gridScrollMsg(1)=" + QString(100, 'a')},
+            {.name = "Esc", .rows = "KVB_3F:Number=1;Data=kept", .steps = "esc:gridScrollMsg(1)=changed", .shown = "gridScrollMsg(1)=kept"},
+            {.name = "another sequence drops", .steps = "set:combMSGNo(1)=4|set:combSeqNum=1|set:combSeqNum=0", .shown = "combMSGNo(1)=0"},
+            {.name = "a sequence saved", .rows = "KVB_40:Number=1;Group1=5;Display3=2", .steps = "set:combPattern(2)=3|click:cmdSaveS|set:combSeqNum=1|set:combSeqNum=0", .shown = "combPattern(2)=3", .stored = "KVB_40:Number,Scroll2,Group1,Display3=1,3,5,2"},
+            {.name = "messages sent", .steps = "cell:gridScrollMsg(2)=Two|click:cmdDownloadM", .stored = "KVB_3F:Number,Is_Selected=2,0", .sent = "SCM0UALL.csv:1:"},
+            {.name = "a sequence sent", .rows = "KVB_40:Number=2", .steps = "set:combSeqNum=4|click:cmdDownloadS", .stored = "KVB_40:Number,Is_Selected=2,0 5,0", .sent = "SCS0UALL.csv::0 1"},
+            {.name = "a comma in a message", .steps = "cell:gridScrollMsg(1)=2,for 1", .shown = "gridScrollMsg(1)=2for 1", .message = "commaRefused"},
+            {.name = "a failed save sends nothing", .steps = kRefuse + "cell:gridScrollMsg(1)=x|click:cmdDownloadM", .stored = "KVB_3F:Number=", .message = "dbWriteErr"},
+        });
         // clang-format on
     }
     void handlers()

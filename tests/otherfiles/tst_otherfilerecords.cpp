@@ -1,4 +1,5 @@
 #include "support/CodecTestDb.h"
+#include "support/DataRows.h"
 #include "support/TransferFixture.h"
 
 #include "otherfiles/OtherFileRecords.h"
@@ -96,19 +97,38 @@ qint64 rowOf(const QString& table, qint64 key)
 
 } // namespace
 
+// A row named for its table alone.
+struct TableRow {
+    const char* name;
+};
+
+struct TextMarksRow {
+    const char* name;
+    int previousMark = 0;
+    QByteArray text{};
+    bool boxTicked = false;
+    int mark;
+};
+
+struct FailedSaveLeavesTheRowRow {
+    const char* name;
+    QString table;
+    int failure = 0;
+};
+
 class TestOtherFileRecords : public test::TransferFolderTest {
     Q_OBJECT
 
 private slots:
     void secondSaveUpdatesItsRow_data()
     {
-        QTest::addColumn<QString>("table");
-        for (const char* table : {"KVB_44", "KVB_A8", "KVB_AC", "KVB_AD", "KVB_AA", "KVB_AB", "KVB_3A"})
-            QTest::newRow(table) << table;
+        test::addDataRows<TableRow>(
+            {{"KVB_44"}, {"KVB_A8"}, {"KVB_AC"}, {"KVB_AD"}, {"KVB_AA"}, {"KVB_AB"}, {"KVB_3A"}});
     }
     void secondSaveUpdatesItsRow()
     {
-        QFETCH(QString, table);
+        QFETCH(TableRow, row);
+        const QString table = QString::fromLatin1(row.name);
         save(table, 5, 1);
         save(table, 6, 1);
         gDBConnection.exec(QStringLiteral("UPDATE %1 SET Is_Selected = 1").arg(table));
@@ -116,18 +136,18 @@ private slots:
 
         QCOMPARE(test::rowCount(table), 2);
         const qint64 id = rowOf(table, 5);
-        const QVariantMap row = test::rowValues(table, id);
+        const QVariantMap saved = test::rowValues(table, id);
         for (auto it = expected.constBegin(); it != expected.constEnd(); ++it)
-            QCOMPARE(row.value(it.key()), it.value());
+            QCOMPARE(saved.value(it.key()), it.value());
         // A text saved while its box is unticked keeps its mark, as every other row here does.
-        QCOMPARE(row.value("Is_Selected").toInt(), 1);
+        QCOMPARE(saved.value("Is_Selected").toInt(), 1);
 
         // The record is rebuilt from what the row now holds.
         db::Recordset rs(&gDBConnection);
         rs.open(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(table), {id});
         QCOMPARE(rs.bytesValue("KVBBinData"), records::KvbOtherRecord(table, rs));
         QVERIFY(records::otherRecordFitsRow(table, rs.bytesValue("KVBBinData"), rs));
-        QVariantMap other = row;
+        QVariantMap other = saved;
         other.insert(records::otherRecordKeyField(table), 6);
         QVERIFY(!records::otherRecordFitsRow(table, records::KvbOtherRecord(table, other), rs));
         QVERIFY(!records::otherRecordFitsRow(table, rs.bytesValue("KVBBinData").chopped(1), rs));
@@ -136,43 +156,38 @@ private slots:
 
     void textMarks_data()
     {
-        QTest::addColumn<int>("previousMark");
-        QTest::addColumn<QByteArray>("text");
-        QTest::addColumn<bool>("boxTicked");
-        QTest::addColumn<int>("mark");
-        QTest::newRow("text, box ticked") << 0 << kTwoLines << true << 1;
-        QTest::newRow("text, box unticked, marked before") << 1 << kTwoLines << false << 1;
-        QTest::newRow("text, box unticked, unmarked before") << 0 << kTwoLines << false << 0;
-        QTest::newRow("empty text, box ticked") << 1 << QByteArray() << true << 0;
+        test::addDataRows<TextMarksRow>({
+            {.name = "text, box ticked", .text = kTwoLines, .boxTicked = true, .mark = 1},
+            {.name = "text, box unticked, marked before", .previousMark = 1, .text = kTwoLines, .mark = 1},
+            {.name = "text, box unticked, unmarked before", .text = kTwoLines, .mark = 0},
+            {.name = "empty text, box ticked", .previousMark = 1, .boxTicked = true, .mark = 0},
+        });
     }
     void textMarks()
     {
-        QFETCH(int, previousMark);
-        QFETCH(QByteArray, text);
-        QFETCH(bool, boxTicked);
-        QFETCH(int, mark);
+        QFETCH(TextMarksRow, row);
+        const auto& [rowName, previousMark, text, boxTicked, mark] = row;
         const qint64 id = test::addRow(
             "KVB_3B", {{"No", 12}, {"NextNo", 3}, {"NameFirstLine", "old"}, {"Is_Selected", previousMark}});
         SaveTextRecordNextNo("KVB_3B", 12, 5, text, "SHOP", boxTicked);
-        const QVariantMap row = test::rowValues("KVB_3B", id);
-        QCOMPARE(row.value("Is_Selected").toInt(), mark);
-        QCOMPARE(row.value("NextNo").toInt(), 5);
-        QCOMPARE(row.value("Name").isNull(), text.isEmpty());
-        QCOMPARE(row.value("Name").toByteArray(), text);
-        QCOMPARE(row.value("NameFirstLine").toString(), text.isEmpty() ? QString(" ") : QString("SHOP"));
-        QCOMPARE(row.value("KVBBinData").toByteArray().toHex(' '),
+        const QVariantMap saved = test::rowValues("KVB_3B", id);
+        QCOMPARE(saved.value("Is_Selected").toInt(), mark);
+        QCOMPARE(saved.value("NextNo").toInt(), 5);
+        QCOMPARE(saved.value("Name").isNull(), text.isEmpty());
+        QCOMPARE(saved.value("Name").toByteArray(), text);
+        QCOMPARE(saved.value("NameFirstLine").toString(), text.isEmpty() ? QString(" ") : QString("SHOP"));
+        QCOMPARE(saved.value("KVBBinData").toByteArray().toHex(' '),
                  (hex("00000012") + char(0) + char(10 + text.size()) + hex("00000005") + text).toHex(' '));
     }
 
     void answersWhetherToUntickTheBox_data()
     {
-        QTest::addColumn<QString>("table");
-        for (const char* table : {"KVB_44", "KVB_A8", "KVB_AC", "KVB_AD", "KVB_3D"})
-            QTest::newRow(table) << table;
+        test::addDataRows<TableRow>({{"KVB_44"}, {"KVB_A8"}, {"KVB_AC"}, {"KVB_AD"}, {"KVB_3D"}});
     }
     void answersWhetherToUntickTheBox()
     {
-        QFETCH(QString, table);
+        QFETCH(TableRow, row);
+        const QString table = QString::fromLatin1(row.name);
         QVERIFY(saveBlankOrNot(table, 1, true));
         QVERIFY(!saveBlankOrNot(table, 2, false));
         QVERIFY(!saveBlankOrNot(table, 1, true)); // row 2 is still there to send
@@ -181,18 +196,17 @@ private slots:
 
     void failedSaveLeavesTheRow_data()
     {
-        QTest::addColumn<QString>("table");
-        QTest::addColumn<int>("failure");
-        QTest::newRow("first line longer than its field") << "KVB_3C" << 0;
-        QTest::newRow("Chinese clerk name on a Western system") << "KVB_44" << 1;
-        QTest::newRow("day text with a 2") << "KVB_AB" << 2;
+        test::addDataRows<FailedSaveLeavesTheRowRow>({
+            {.name = "first line longer than its field", .table = "KVB_3C"},
+            {.name = "Chinese clerk name on a Western system", .table = "KVB_44", .failure = 1},
+            {.name = "day text with a 2", .table = "KVB_AB", .failure = 2},
+        });
     }
     void failedSaveLeavesTheRow()
     {
-        QFETCH(QString, table);
-        QFETCH(int, failure);
-        save(table, 7, 1);
-        const QVariantMap before = test::rowValues(table, rowOf(table, 7));
+        QFETCH(FailedSaveLeavesTheRowRow, row);
+        save(row.table, 7, 1);
+        const QVariantMap before = test::rowValues(row.table, rowOf(row.table, 7));
         PriceSchedule price;
         price.days = "0200000";
         const std::function<void()> failing[] = {
@@ -200,9 +214,9 @@ private slots:
             [] { SaveClerkRecord(7, QStringLiteral("\u6c34\u679c")); },
             [&price] { SavePriceSchedule(7, 0, price); },
         };
-        QVERIFY_THROWS_EXCEPTION(Error, failing[failure]());
-        QCOMPARE(test::rowValues(table, rowOf(table, 7)), before);
-        QCOMPARE(test::rowCount(table), 1);
+        QVERIFY_THROWS_EXCEPTION(Error, failing[row.failure]());
+        QCOMPARE(test::rowValues(row.table, rowOf(row.table, 7)), before);
+        QCOMPARE(test::rowCount(row.table), 1);
         QVERIFY(!gRsWork.isOpen());
     }
 

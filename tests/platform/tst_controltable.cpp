@@ -60,8 +60,6 @@ struct PanelCase {
 
 } // namespace
 
-Q_DECLARE_METATYPE(PanelCase)
-
 struct PanelsRow {
     const char* name;
     PanelCase c;

@@ -1,3 +1,4 @@
+#include "support/DataRows.h"
 #include "support/TestSupport.h"
 
 #include "platform/db/Connection.h"
@@ -37,13 +38,31 @@ QList<qint64> column(Recordset& rs, const QString& field)
 
 // A row a bulk statement binds with typed values.
 struct BoundRow {
+    const char* name = "";
     qint64 number = 7;
     QString text = QStringLiteral("seven");
 };
 
 } // namespace
 
-Q_DECLARE_METATYPE(BoundRow)
+struct NavigationRow {
+    const char* name;
+    QString moves{};
+    int id; // 0 = BOF, -1 = EOF
+};
+
+struct BinaryValuesRow {
+    const char* name;
+    QByteArray bytes{};
+};
+
+struct NumberValuesRow {
+    const char* name;
+    QString field;
+    QVariant value;
+    bool accepted = false;
+    qint64 stored = 0; // refused: the field keeps what it held
+};
 
 // The recordset and the connection on a real database file.
 class TestRecordset : public QObject {
@@ -155,30 +174,29 @@ private slots:
 
     void navigation_data()
     {
-        QTest::addColumn<QString>("moves");
-        QTest::addColumn<int>("id"); // 0 = BOF, -1 = EOF
-        QTest::newRow("open") << "" << 1;
-        QTest::newRow("next") << "N" << 2;
-        QTest::newRow("last") << "L" << 5;
-        QTest::newRow("last previous") << "LP" << 4;
-        QTest::newRow("first after last") << "LF" << 1;
-        QTest::newRow("move 3") << "3" << 4;
-        QTest::newRow("move 0 next next") << "0NN" << 3;
-        QTest::newRow("previous from first") << "P" << 0;
-        QTest::newRow("back from BOF") << "PN" << 1;
-        QTest::newRow("next from last") << "LN" << -1;
-        QTest::newRow("back from EOF") << "LNP" << 5;
-        QTest::newRow("through the end") << "NNNNNNN" << -1;
+        test::addDataRows<NavigationRow>({
+            {.name = "open", .id = 1},
+            {.name = "next", .moves = "N", .id = 2},
+            {.name = "last", .moves = "L", .id = 5},
+            {.name = "last previous", .moves = "LP", .id = 4},
+            {.name = "first after last", .moves = "LF", .id = 1},
+            {.name = "move 3", .moves = "3", .id = 4},
+            {.name = "move 0 next next", .moves = "0NN", .id = 3},
+            {.name = "previous from first", .moves = "P", .id = 0},
+            {.name = "back from BOF", .moves = "PN", .id = 1},
+            {.name = "next from last", .moves = "LN", .id = -1},
+            {.name = "back from EOF", .moves = "LNP", .id = 5},
+            {.name = "through the end", .moves = "NNNNNNN", .id = -1},
+        });
     }
 
     void navigation()
     {
-        QFETCH(QString, moves);
-        QFETCH(int, id);
+        QFETCH(NavigationRow, row);
         insertIds({1, 2, 3, 4, 5});
         Recordset rs(m_c.get());
         rs.open("select * from T");
-        for (const QChar m : moves) {
+        for (const QChar m : row.moves) {
             if (m == QLatin1Char('F'))
                 rs.moveFirst();
             else if (m == QLatin1Char('N'))
@@ -190,11 +208,11 @@ private slots:
             else
                 rs.move(m.digitValue());
         }
-        QCOMPARE(rs.bof(), id == 0);
-        QCOMPARE(rs.eof(), id == -1);
-        if (id > 0) {
-            QCOMPARE(rs.intValue("Id"), qint64(id));
-            QCOMPARE(rs.absolutePosition(), id - 1);
+        QCOMPARE(rs.bof(), row.id == 0);
+        QCOMPARE(rs.eof(), row.id == -1);
+        if (row.id > 0) {
+            QCOMPARE(rs.intValue("Id"), qint64(row.id));
+            QCOMPARE(rs.absolutePosition(), row.id - 1);
         } else {
             QVERIFY_THROWS_EXCEPTION(DbError, rs.value("Id"));
         }
@@ -265,22 +283,24 @@ private slots:
 
     void binaryValues_data()
     {
-        QTest::addColumn<QByteArray>("bytes");
         QByteArray all(256, 0);
         for (int i = 0; i < 256; ++i)
             all[i] = char(i);
-        QTest::newRow("empty") << QByteArray();
-        QTest::newRow("one zero") << QByteArray(1, '\0');
-        QTest::newRow("all 256 bytes") << all;
         QByteArray reversed = all;
         std::reverse(reversed.begin(), reversed.end());
-        QTest::newRow("all bytes reversed") << reversed;
-        QTest::newRow("large") << all.repeated(400);
+        test::addDataRows<BinaryValuesRow>({
+            {.name = "empty"},
+            {.name = "one zero", .bytes = QByteArray(1, '\0')},
+            {.name = "all 256 bytes", .bytes = all},
+            {.name = "all bytes reversed", .bytes = reversed},
+            {.name = "large", .bytes = all.repeated(400)},
+        });
     }
 
     void binaryValues()
     {
-        QFETCH(QByteArray, bytes);
+        QFETCH(BinaryValuesRow, row);
+        const QByteArray& bytes = row.bytes;
         addRow({{"Data", bytes}});
         m_c->close();
         QVERIFY(m_c->open(m_dir->filePath(kDbName)));
@@ -383,44 +403,42 @@ private slots:
 
     void numberValues_data()
     {
-        QTest::addColumn<QString>("field");
-        QTest::addColumn<QVariant>("value");
-        QTest::addColumn<bool>("accepted");
-        QTest::addColumn<qint64>("stored");
         const QString lng = QStringLiteral("PLU_TaxNo");
-        QTest::newRow("abc") << lng << QVariant(QStringLiteral("abc")) << false << qint64(0);
-        QTest::newRow("empty text") << lng << QVariant(QStringLiteral("")) << false << qint64(0);
-        QTest::newRow("decimal text") << lng << QVariant(QStringLiteral("1.5")) << false << qint64(0);
-        QTest::newRow("fraction") << lng << QVariant(1.5) << false << qint64(0);
-        QTest::newRow("2^31") << lng << QVariant(qlonglong(2147483648LL)) << false << qint64(0);
-        QTest::newRow("2^31 as text") << lng << QVariant(QStringLiteral("2147483648")) << false << qint64(0);
-        QTest::newRow("-2^31-1") << lng << QVariant(qlonglong(-2147483649LL)) << false << qint64(0);
-        QTest::newRow("huge double") << lng << QVariant(1e300) << false << qint64(0);
-        QTest::newRow("infinity") << lng << QVariant(std::numeric_limits<double>::infinity()) << false << qint64(0);
-        QTest::newRow("not a number") << lng << QVariant(std::nan("")) << false << qint64(0);
-        QTest::newRow("bytes") << lng << QVariant(QByteArray("1")) << false << qint64(0);
-        QTest::newRow("2^31-1") << lng << QVariant(2147483647) << true << qint64(2147483647);
-        QTest::newRow("-2^31") << lng << QVariant(qlonglong(-2147483648LL)) << true << qint64(-2147483648LL);
-        QTest::newRow("blanks around") << lng << QVariant(QStringLiteral(" 16 ")) << true << qint64(16);
-        QTest::newRow("negative text") << lng << QVariant(QStringLiteral("-7")) << true << qint64(-7);
-        QTest::newRow("whole double") << lng << QVariant(5.0) << true << qint64(5);
-        QTest::newRow("integer 32767") << "Small" << QVariant(32767) << true << qint64(32767);
-        QTest::newRow("integer -32768") << "Small" << QVariant(-32768) << true << qint64(-32768);
-        QTest::newRow("integer 32768") << "Small" << QVariant(32768) << false << qint64(0);
-        QTest::newRow("integer -32769") << "Small" << QVariant(-32769) << false << qint64(0);
-        QTest::newRow("byte 255") << "Tiny" << QVariant(255) << true << qint64(255);
-        QTest::newRow("byte 256") << "Tiny" << QVariant(256) << false << qint64(0);
-        QTest::newRow("byte -1") << "Tiny" << QVariant(-1) << false << qint64(0);
-        QTest::newRow("boolean 5 is true") << "Flag" << QVariant(5) << true << qint64(-1);
-        QTest::newRow("boolean 0") << "Flag" << QVariant(0) << true << qint64(0);
+        // clang-format off
+        test::addDataRows<NumberValuesRow>({
+            {.name = "abc", .field = lng, .value = QVariant(QStringLiteral("abc"))},
+            {.name = "empty text", .field = lng, .value = QVariant(QStringLiteral(""))},
+            {.name = "decimal text", .field = lng, .value = QVariant(QStringLiteral("1.5"))},
+            {.name = "fraction", .field = lng, .value = QVariant(1.5)},
+            {.name = "2^31", .field = lng, .value = QVariant(qlonglong(2147483648LL))},
+            {.name = "2^31 as text", .field = lng, .value = QVariant(QStringLiteral("2147483648"))},
+            {.name = "-2^31-1", .field = lng, .value = QVariant(qlonglong(-2147483649LL))},
+            {.name = "huge double", .field = lng, .value = QVariant(1e300)},
+            {.name = "infinity", .field = lng, .value = QVariant(std::numeric_limits<double>::infinity())},
+            {.name = "not a number", .field = lng, .value = QVariant(std::nan(""))},
+            {.name = "bytes", .field = lng, .value = QVariant(QByteArray("1"))},
+            {.name = "2^31-1", .field = lng, .value = QVariant(2147483647), .accepted = true, .stored = 2147483647},
+            {.name = "-2^31", .field = lng, .value = QVariant(qlonglong(-2147483648LL)), .accepted = true, .stored = qint64(-2147483648LL)},
+            {.name = "blanks around", .field = lng, .value = QVariant(QStringLiteral(" 16 ")), .accepted = true, .stored = 16},
+            {.name = "negative text", .field = lng, .value = QVariant(QStringLiteral("-7")), .accepted = true, .stored = -7},
+            {.name = "whole double", .field = lng, .value = QVariant(5.0), .accepted = true, .stored = 5},
+            {.name = "integer 32767", .field = "Small", .value = QVariant(32767), .accepted = true, .stored = 32767},
+            {.name = "integer -32768", .field = "Small", .value = QVariant(-32768), .accepted = true, .stored = -32768},
+            {.name = "integer 32768", .field = "Small", .value = QVariant(32768)},
+            {.name = "integer -32769", .field = "Small", .value = QVariant(-32769)},
+            {.name = "byte 255", .field = "Tiny", .value = QVariant(255), .accepted = true, .stored = 255},
+            {.name = "byte 256", .field = "Tiny", .value = QVariant(256)},
+            {.name = "byte -1", .field = "Tiny", .value = QVariant(-1)},
+            {.name = "boolean 5 is true", .field = "Flag", .value = QVariant(5), .accepted = true, .stored = -1},
+            {.name = "boolean 0", .field = "Flag", .value = QVariant(0), .accepted = true},
+        });
+        // clang-format on
     }
 
     void numberValues()
     {
-        QFETCH(QString, field);
-        QFETCH(QVariant, value);
-        QFETCH(bool, accepted);
-        QFETCH(qint64, stored);
+        QFETCH(NumberValuesRow, row);
+        const auto& [rowName, field, value, accepted, stored] = row;
         insertIds({1});
         Recordset rs(m_c.get());
         rs.open("select * from T");
@@ -429,7 +447,6 @@ private slots:
             rs.update();
         } else {
             QVERIFY_THROWS_EXCEPTION(DbError, rs.setValue(field, value));
-            stored = 0; // the field keeps what it held
         }
         rs.close();
         QCOMPARE(m_c->scalar(QStringLiteral("select \"%1\" from T").arg(field)).toLongLong(), stored);
@@ -439,17 +456,16 @@ private slots:
 
     void typedBinds_data()
     {
-        QTest::addColumn<BoundRow>("row");
-        // clang-format off
-        QTest::newRow("number and text") << BoundRow{};
-        QTest::newRow("empty text")      << BoundRow{.text = QString()};
-        QTest::newRow("largest int64")   << BoundRow{.number = std::numeric_limits<qint64>::max()};
-        QTest::newRow("smallest int64")  << BoundRow{.number = std::numeric_limits<qint64>::min()};
-        QTest::newRow("beyond a double") << BoundRow{.number = (qint64(1) << 53) + 1};
-        QTest::newRow("accents")         << BoundRow{.text = QStringLiteral("Caf\u00e9 cr\u00e8me \u20ac")};
-        QTest::newRow("Chinese")         << BoundRow{.text = QStringLiteral("\u95e8\u5e97 \u9762\u5305")};
-        QTest::newRow("beyond the BMP")  << BoundRow{.text = QStringLiteral("\U0001F600 ok")};
-        // clang-format on
+        test::addDataRows<BoundRow>({
+            {.name = "number and text"},
+            {.name = "empty text", .text = QString()},
+            {.name = "largest int64", .number = std::numeric_limits<qint64>::max()},
+            {.name = "smallest int64", .number = std::numeric_limits<qint64>::min()},
+            {.name = "beyond a double", .number = (qint64(1) << 53) + 1},
+            {.name = "accents", .text = QStringLiteral("Caf\u00e9 cr\u00e8me \u20ac")},
+            {.name = "Chinese", .text = QStringLiteral("\u95e8\u5e97 \u9762\u5305")},
+            {.name = "beyond the BMP", .text = QStringLiteral("\U0001F600 ok")},
+        });
     }
 
     // A statement bound, run, reset and bound again stores and finds each row with the values it was given.

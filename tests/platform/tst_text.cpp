@@ -22,7 +22,40 @@ struct LinesRow {
 
 } // namespace
 
-Q_DECLARE_METATYPE(LinesRow)
+struct SplittingRow {
+    const char* name;
+    QString text{};
+    QStringList lines{};
+};
+
+struct CodePagesRow {
+    const char* name;
+    QString codePage = "windows-1252";
+    QString text;
+    QByteArray bytes{};
+    bool ok = true;
+};
+
+struct AsciiAsItIsRow {
+    const char* name;
+    QString codePage;
+    bool keeps = false;
+};
+
+struct AsciiBytesRow {
+    const char* name;
+    QByteArray bytes{};
+    bool ascii = false;
+};
+
+struct WriterKeepsTheOldFileUnlessAllIsWrittenRow {
+    const char* name;
+    int size;
+    int chunk = 0;    // 0: the whole file in one write
+    qint64 limit = 0; // 0: no limit, no child
+    bool commit = true;
+    bool replaced = false;
+};
 
 class TestText : public QObject {
     Q_OBJECT
@@ -30,21 +63,21 @@ class TestText : public QObject {
 private slots:
     void splitting_data()
     {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QStringList>("lines");
-        QTest::newRow("empty") << "" << QStringList();
-        QTest::newRow("final line end adds no line") << "a\r\nb\r\n" << QStringList{"a", "b"};
-        QTest::newRow("no final line end") << "a\r\nb" << QStringList{"a", "b"};
-        QTest::newRow("empty lines kept") << "a\r\n\r\n" << QStringList{"a", ""};
-        QTest::newRow("only a line end") << "\r\n" << QStringList{""};
-        QTest::newRow("LF") << "a\nb\n" << QStringList{"a", "b"};
-        QTest::newRow("lone CR stays in the line") << "a\rb\r\n" << QStringList{"a\rb"};
+        test::addDataRows<SplittingRow>({
+            {.name = "empty"},
+            {.name = "final line end adds no line", .text = "a\r\nb\r\n", .lines = QStringList{"a", "b"}},
+            {.name = "no final line end", .text = "a\r\nb", .lines = QStringList{"a", "b"}},
+            {.name = "empty lines kept", .text = "a\r\n\r\n", .lines = QStringList{"a", ""}},
+            {.name = "only a line end", .text = "\r\n", .lines = QStringList{""}},
+            {.name = "LF", .text = "a\nb\n", .lines = QStringList{"a", "b"}},
+            {.name = "lone CR stays in the line", .text = "a\rb\r\n", .lines = QStringList{"a\rb"}},
+        });
     }
 
     void splitting()
     {
-        QFETCH(QString, text);
-        QTEST(text::splitLines(text), "lines");
+        QFETCH(SplittingRow, row);
+        QCOMPARE(text::splitLines(row.text), row.lines);
     }
 
     // Whatever wrote a file the program loads, each line comes back whole and alone.
@@ -82,38 +115,27 @@ private slots:
 
     void codePages_data()
     {
-        QTest::addColumn<QString>("codePage");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<bool>("ok");
-        QTest::newRow("1252 latin") << "windows-1252" << QStringLiteral("Caf\u00E9 \u20AC5")
-                                    << QByteArray("Caf\xE9 \x80"
-                                                  "5")
-                                    << true;
-        QTest::newRow("1252 bytes without a character")
-            << "windows-1252" << QStringLiteral("\u0081\u008D\u008F\u0090\u009D") << QByteArray("\x81\x8D\x8F\x90\x9D")
-            << true;
-        QTest::newRow("1252 refuses Chinese") << "windows-1252" << QStringLiteral("\u4E2D") << QByteArray() << false;
-        QTest::newRow("GBK Chinese") << "GBK" << QStringLiteral("\u4E2D\u6587A")
-                                     << QByteArray("\xD6\xD0\xCE\xC4"
-                                                   "A")
-                                     << true;
-        QTest::newRow("GBK refuses Hebrew") << "GBK" << QStringLiteral("\u05D0") << QByteArray() << false;
+        // clang-format off
+        test::addDataRows<CodePagesRow>({
+            {.name = "1252 latin", .text = QStringLiteral("Caf\u00E9 \u20AC5"), .bytes = QByteArray("Caf\xE9 \x80" "5")},
+            {.name = "1252 bytes without a character", .text = QStringLiteral("\u0081\u008D\u008F\u0090\u009D"), .bytes = "\x81\x8D\x8F\x90\x9D"},
+            {.name = "1252 refuses Chinese", .text = QStringLiteral("\u4E2D"), .ok = false},
+            {.name = "GBK Chinese", .codePage = "GBK", .text = QStringLiteral("\u4E2D\u6587A"), .bytes = QByteArray("\xD6\xD0\xCE\xC4" "A")},
+            {.name = "GBK refuses Hebrew", .codePage = "GBK", .text = QStringLiteral("\u05D0"), .ok = false},
+        });
+        // clang-format on
     }
 
     void codePages()
     {
-        QFETCH(QString, codePage);
-        QFETCH(QString, text);
-        QFETCH(QByteArray, bytes);
-        QFETCH(bool, ok);
-        text::setAnsiCodePage(codePage);
+        QFETCH(CodePagesRow, row);
+        text::setAnsiCodePage(row.codePage);
         bool encoded = false;
-        const QByteArray out = text::toAnsi(text, &encoded);
-        QCOMPARE(encoded, ok);
-        if (ok) {
-            QCOMPARE(out, bytes);
-            QCOMPARE(text::fromAnsi(out), text);
+        const QByteArray out = text::toAnsi(row.text, &encoded);
+        QCOMPARE(encoded, row.ok);
+        if (row.ok) {
+            QCOMPARE(out, row.bytes);
+            QCOMPARE(text::fromAnsi(out), row.text);
         }
         text::setAnsiCodePage(QStringLiteral("windows-1252"));
     }
@@ -121,40 +143,38 @@ private slots:
     // Text in ASCII goes to and from the code page as it is, without a conversion, only where the code page keeps it.
     void asciiAsItIs_data()
     {
-        QTest::addColumn<QString>("codePage");
-        QTest::addColumn<bool>("keeps");
-        // clang-format off
-        QTest::newRow("windows-1252") << "windows-1252"      << true;
-        QTest::newRow("GBK")          << "GBK"               << true;
-        QTest::newRow("UTF-16")       << "UTF-16LE"          << false;
-        QTest::newRow("unknown")      << "no-such-code-page" << false;
-        // clang-format on
+        test::addDataRows<AsciiAsItIsRow>({
+            {.name = "windows-1252", .codePage = "windows-1252", .keeps = true},
+            {.name = "GBK", .codePage = "GBK", .keeps = true},
+            {.name = "UTF-16", .codePage = "UTF-16LE"},
+            {.name = "unknown", .codePage = "no-such-code-page"},
+        });
     }
 
     void asciiAsItIs()
     {
-        QFETCH(QString, codePage);
-        text::setAnsiCodePage(codePage);
-        QTEST(text::ansiKeepsAscii(), "keeps");
+        QFETCH(AsciiAsItIsRow, row);
+        text::setAnsiCodePage(row.codePage);
+        QCOMPARE(text::ansiKeepsAscii(), row.keeps);
         text::setAnsiCodePage(QStringLiteral("windows-1252"));
     }
 
     void asciiBytes_data()
     {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<bool>("ascii");
         // clang-format off
-        QTest::newRow("empty")                 << QByteArray()                     << true;
-        QTest::newRow("controls and DEL")      << QByteArray("a\0\r\n\x1b\x7f z", 8) << true;
-        QTest::newRow("first of eight bytes")  << QByteArray("\x80" "bcdefgh")      << false;
-        QTest::newRow("after the whole words") << QByteArray("abcdefgh" "\xe9")     << false;
+        test::addDataRows<AsciiBytesRow>({
+            {.name = "empty", .ascii = true},
+            {.name = "controls and DEL", .bytes = QByteArray("a\0\r\n\x1b\x7f z", 8), .ascii = true},
+            {.name = "first of eight bytes", .bytes = QByteArray("\x80" "bcdefgh")},
+            {.name = "after the whole words", .bytes = QByteArray("abcdefgh" "\xe9")},
+        });
         // clang-format on
     }
 
     void asciiBytes()
     {
-        QFETCH(QByteArray, bytes);
-        QTEST(text::isAscii(bytes), "ascii");
+        QFETCH(AsciiBytesRow, row);
+        QCOMPARE(text::isAscii(row.bytes), row.ascii);
     }
 
     void writeAndReadLines()
@@ -190,29 +210,23 @@ private slots:
     // process) or a write never committed leaves the old file and no temporary file.
     void writerKeepsTheOldFileUnlessAllIsWritten_data()
     {
-        QTest::addColumn<int>("size");
-        QTest::addColumn<int>("chunk");    // 0: the whole file in one write
-        QTest::addColumn<qint64>("limit"); // 0: no limit, no child
-        QTest::addColumn<bool>("commit");
-        QTest::addColumn<bool>("replaced");
-        QTest::newRow("whole") << 3000 << 0 << qint64(0) << true << true;
-        QTest::newRow("in chunks") << 100000 << 4096 << qint64(0) << true << true;
-        QTest::newRow("small file, beyond the limit") << 3000 << 0 << qint64(1000) << true << false;
-        QTest::newRow("whole, beyond the limit") << 12000 << 0 << qint64(4096) << true << false;
-        QTest::newRow("in chunks, beyond the limit") << 100000 << 4096 << qint64(50000) << true << false;
-        QTest::newRow("abandoned before commit") << 3000 << 512 << qint64(0) << false << false;
-        QTest::newRow("whole, several blocks") << 200000 << 0 << qint64(0) << true << true;
-        QTest::newRow("in chunks larger than a block") << 200000 << 70000 << qint64(0) << true << true;
-        QTest::newRow("whole, several blocks, beyond the limit") << 200000 << 0 << qint64(100000) << true << false;
+        test::addDataRows<WriterKeepsTheOldFileUnlessAllIsWrittenRow>({
+            {.name = "whole", .size = 3000, .replaced = true},
+            {.name = "in chunks", .size = 100000, .chunk = 4096, .replaced = true},
+            {.name = "small file, beyond the limit", .size = 3000, .limit = 1000},
+            {.name = "whole, beyond the limit", .size = 12000, .limit = 4096},
+            {.name = "in chunks, beyond the limit", .size = 100000, .chunk = 4096, .limit = 50000},
+            {.name = "abandoned before commit", .size = 3000, .chunk = 512, .commit = false},
+            {.name = "whole, several blocks", .size = 200000, .replaced = true},
+            {.name = "in chunks larger than a block", .size = 200000, .chunk = 70000, .replaced = true},
+            {.name = "whole, several blocks, beyond the limit", .size = 200000, .limit = 100000},
+        });
     }
 
     void writerKeepsTheOldFileUnlessAllIsWritten()
     {
-        QFETCH(int, size);
-        QFETCH(int, chunk);
-        QFETCH(qint64, limit);
-        QFETCH(bool, commit);
-        QFETCH(bool, replaced);
+        QFETCH(WriterKeepsTheOldFileUnlessAllIsWrittenRow, row);
+        const auto& [rowName, size, chunk, limit, commit, replaced] = row;
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("PLU0UALL.csv"));
         QVERIFY(text::writeFileAtomically(path, "old"));

@@ -1,4 +1,5 @@
 #include "PluFixture.h"
+#include "support/DataRows.h"
 
 #include "plu/PluCommands.h"
 #include "state/PluEditorState.h"
@@ -9,6 +10,21 @@
 using namespace quorvane;
 using namespace quorvane::plu;
 using namespace quorvane::test;
+
+struct SteppingRow {
+    const char* name;
+    int gridRow;
+    int direction;
+    int stepped; // the row the step lands on
+};
+
+struct DeleteAllRow {
+    const char* name;
+    int answer;
+    bool refused = false; // PLU 7 cannot be deleted
+    int more = 0;         // PLUs 1001 on
+    QString left;
+};
 
 class TestPluCommands : public QObject {
     Q_OBJECT
@@ -132,19 +148,17 @@ private slots:
 
     void stepping_data()
     {
-        QTest::addColumn<int>("gridRow");
-        QTest::addColumn<int>("direction");
-        QTest::addColumn<int>("row");
-        QTest::newRow("up on row 2") << 2 << -1 << 1;
-        QTest::newRow("down on row 1") << 1 << 1 << 2;
-        QTest::newRow("down on the last row") << 3 << 1 << 3;
-        QTest::newRow("beyond a shortened list") << 7 << -1 << 3;
+        test::addDataRows<SteppingRow>({
+            {.name = "up on row 2", .gridRow = 2, .direction = -1, .stepped = 1},
+            {.name = "down on row 1", .gridRow = 1, .direction = 1, .stepped = 2},
+            {.name = "down on the last row", .gridRow = 3, .direction = 1, .stepped = 3},
+            {.name = "beyond a shortened list", .gridRow = 7, .direction = -1, .stepped = 3},
+        });
     }
     void stepping()
     {
-        QFETCH(int, gridRow);
-        QFETCH(int, direction);
-        QFETCH(int, row);
+        QFETCH(SteppingRow, row);
+        const auto& [rowName, gridRow, direction, stepped] = row;
         TestHost host;
         list(host, QStringLiteral("1 2 3"));
         host.gridRow = gridRow;
@@ -152,9 +166,9 @@ private slots:
         const std::optional<SteppedPLU> s = StepPLUCommand(host, direction);
         QVERIFY(s);
         QCOMPARE(s->previousRow, gridRow);
-        QCOMPARE(s->row, row);
-        QCOMPARE(s->values.meditPLU, QString::number(row));
-        QCOMPARE(gPluEditor().gCurPLURow, row);
+        QCOMPARE(s->row, stepped);
+        QCOMPARE(s->values.meditPLU, QString::number(stepped));
+        QCOMPARE(gPluEditor().gCurPLURow, stepped);
     }
 
     void steppingStops()
@@ -172,21 +186,17 @@ private slots:
     // stay.
     void deleteAll_data()
     {
-        QTest::addColumn<int>("answer");
-        QTest::addColumn<bool>("refused"); // PLU 7 cannot be deleted
-        QTest::addColumn<int>("more");     // PLUs 1001 on
-        QTest::addColumn<QString>("left");
-        QTest::newRow("No") << int(PluAnswer::No) << false << 0 << "1 2 3 5 7 7 9";
-        QTest::newRow("Yes") << int(PluAnswer::Yes) << false << 0 << "1 2 3 9";
-        QTest::newRow("Yes, over three chunks") << int(PluAnswer::Yes) << false << 1001 << "1 2 3 9";
-        QTest::newRow("refused partway") << int(PluAnswer::Yes) << true << 0 << "1 2 3 5 7 7 9";
+        test::addDataRows<DeleteAllRow>({
+            {.name = "No", .answer = int(PluAnswer::No), .left = "1 2 3 5 7 7 9"},
+            {.name = "Yes", .answer = int(PluAnswer::Yes), .left = "1 2 3 9"},
+            {.name = "Yes, over three chunks", .answer = int(PluAnswer::Yes), .more = 1001, .left = "1 2 3 9"},
+            {.name = "refused partway", .answer = int(PluAnswer::Yes), .refused = true, .left = "1 2 3 5 7 7 9"},
+        });
     }
     void deleteAll()
     {
-        QFETCH(int, answer);
-        QFETCH(bool, refused);
-        QFETCH(int, more);
-        QFETCH(QString, left);
+        QFETCH(DeleteAllRow, row);
+        const auto& [rowName, answer, refused, more, left] = row;
         addListRows();
         gDBConnection.exec(
             QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1000 UNION ALL SELECT x + 1 FROM n WHERE x < ?) "

@@ -9,6 +9,7 @@
 #include "platform/ui/ValueSetters.h"
 #include "plu/ui/PluListView.h"
 #include "state/PluEditorState.h"
+#include "support/DataRows.h"
 #include "support/WindowAnswer.h"
 #include "support/WindowSteps.h"
 
@@ -22,6 +23,7 @@ using namespace quorvane::test;
 namespace {
 
 struct CommandCase {
+    const char* name;
     QString plus = QStringLiteral("1 2 3"); // store 1's PLU numbers, PLU n priced n.00
     bool edit = true;                       // cmdEdit clicked first
     QString steps;                          // test::runSteps()
@@ -75,59 +77,60 @@ private slots:
 
     void command_data()
     {
-        QTest::addColumn<CommandCase>("c");
         // clang-format off
-        QTest::newRow("New, empty store")       << CommandCase{.plus = "", .steps = "click:cmdNew", .stored = "", .shown = "1/0/1/1/1"};
-        QTest::newRow("New asks first, Cancel") << CommandCase{.steps = kPrice9 + "click:cmdNew", .answers = "c", .stored = "1:100 2:200 3:300", .shown = "1/0.09/0/1/1", .asked = "updatePLU"};
-        QTest::newRow("Display")                << CommandCase{.steps = "click:cmdDisplay", .stored = "1:100 2:200 3:300", .shown = "1/1.00/0/0/0", .grid = "*:/:/:"};
-        QTest::newRow("Up on row 2")            << CommandCase{.steps = "click:MSHFlexGridPLU(2,2)|click:cmdUp", .stored = "1:100 2:200 3:300", .shown = "1/1.00/0/0/1", .grid = "*:/:/:"};
-        QTest::newRow("Update a price")         << CommandCase{.steps = kPrice9 + "click:cmdUpdate", .stored = "1:9 2:200 3:300", .shown = "1/0.09/0/0/1", .focus = "cmdUpdate"};
-        QTest::newRow("Copy to 4")              << CommandCase{.steps = "click:cmdCopy|focus:meditPLU|clear|type:4|focus:MSHFlexGridPLU|click:cmdUpdate", .stored = "1:100 2:200 3:300 4:100", .shown = "1/1.00/0/0/1"};
-        QTest::newRow("Delete, Yes")            << CommandCase{.steps = "click:cmdDlelte", .answers = "y", .stored = "2:200 3:300", .shown = "2/2.00/0/0/1", .asked = "delPLU", .grid = "*:/:"};
-        QTest::newRow("Delete fails")           << CommandCase{.steps = kFail + "click:MSHFlexGridPLU(3,2)|click:cmdDlelte", .answers = "y", .stored = "1:100 2:200 3:300", .shown = "3/3.00/0/0/1", .asked = "delPLU dbWriteErr", .grid = ":/:/*:"};
-        QTest::newRow("Delete all, Yes")        << CommandCase{.steps = "click:cmdDelAll", .answers = "y", .stored = "", .shown = "/0/0/0/1", .asked = "delAllPLU"};
-        QTest::newRow("Cancel after New")       << CommandCase{.steps = "click:MSHFlexGridPLU(2,2)|click:cmdNew|click:cmdCancel", .stored = "1:100 2:200 3:300", .shown = "2/2.00/0/0/1"};
-        QTest::newRow("Refresh")                << CommandCase{.steps = "click:MSHFlexGridPLU(2,2)|click:cmdReflesh", .stored = "1:100 2:200 3:300", .shown = "2/2.00/0/0/1"};
-        QTest::newRow("Mark all")               << CommandCase{.edit = false, .steps = "click:cmdSelectAll", .stored = "1:100 2:200 3:300", .shown = "1/1.00/0/0/0", .grid = "*:*/:*/:*"};
-        QTest::newRow("Unmark all")             << CommandCase{.edit = false, .steps = "click:cmdSelectAll|click:cmdClearAll", .stored = "1:100 2:200 3:300", .shown = "1/1.00/0/0/0", .grid = "*:/:/:"};
+        test::addDataRows<CommandCase>({
+            {.name = "New, empty store", .plus = "", .steps = "click:cmdNew", .stored = "", .shown = "1/0/1/1/1"},
+            {.name = "New asks first, Cancel", .steps = kPrice9 + "click:cmdNew", .answers = "c", .stored = "1:100 2:200 3:300", .shown = "1/0.09/0/1/1", .asked = "updatePLU"},
+            {.name = "Display", .steps = "click:cmdDisplay", .stored = "1:100 2:200 3:300", .shown = "1/1.00/0/0/0", .grid = "*:/:/:"},
+            {.name = "Up on row 2", .steps = "click:MSHFlexGridPLU(2,2)|click:cmdUp", .stored = "1:100 2:200 3:300", .shown = "1/1.00/0/0/1", .grid = "*:/:/:"},
+            {.name = "Update a price", .steps = kPrice9 + "click:cmdUpdate", .stored = "1:9 2:200 3:300", .shown = "1/0.09/0/0/1", .focus = "cmdUpdate"},
+            {.name = "Copy to 4", .steps = "click:cmdCopy|focus:meditPLU|clear|type:4|focus:MSHFlexGridPLU|click:cmdUpdate", .stored = "1:100 2:200 3:300 4:100", .shown = "1/1.00/0/0/1"},
+            {.name = "Delete, Yes", .steps = "click:cmdDlelte", .answers = "y", .stored = "2:200 3:300", .shown = "2/2.00/0/0/1", .asked = "delPLU", .grid = "*:/:"},
+            {.name = "Delete fails", .steps = kFail + "click:MSHFlexGridPLU(3,2)|click:cmdDlelte", .answers = "y", .stored = "1:100 2:200 3:300", .shown = "3/3.00/0/0/1", .asked = "delPLU dbWriteErr", .grid = ":/:/*:"},
+            {.name = "Delete all, Yes", .steps = "click:cmdDelAll", .answers = "y", .stored = "", .shown = "/0/0/0/1", .asked = "delAllPLU"},
+            {.name = "Cancel after New", .steps = "click:MSHFlexGridPLU(2,2)|click:cmdNew|click:cmdCancel", .stored = "1:100 2:200 3:300", .shown = "2/2.00/0/0/1"},
+            {.name = "Refresh", .steps = "click:MSHFlexGridPLU(2,2)|click:cmdReflesh", .stored = "1:100 2:200 3:300", .shown = "2/2.00/0/0/1"},
+            {.name = "Mark all", .edit = false, .steps = "click:cmdSelectAll", .stored = "1:100 2:200 3:300", .shown = "1/1.00/0/0/0", .grid = "*:*/:*/:*"},
+            {.name = "Unmark all", .edit = false, .steps = "click:cmdSelectAll|click:cmdClearAll", .stored = "1:100 2:200 3:300", .shown = "1/1.00/0/0/0", .grid = "*:/:/:"},
+        });
         // clang-format on
     }
     void command()
     {
-        QFETCH(CommandCase, c);
+        QFETCH(CommandCase, row);
         resetPlu();
         gPluEditor().gHideSelectedCol = 0;
-        for (const QString& n : c.plus.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        for (const QString& n : row.plus.split(QLatin1Char(' '), Qt::SkipEmptyParts))
             addPlu(QStringLiteral("PLU_No=%1;PLU_UPrice=%2").arg(n).arg(n.toInt() * 100));
         mainwindow::frmMain* w = mainwindow::frmMain::form();
         w->Show();
         w->cmdData_Click();
         gPluEditor().gCurPLURow = 0;
         plu::LoadPLUList(w, PluListKind::Store, 1, 0, 0);
-        if (c.edit)
+        if (row.edit)
             runSteps(w, QStringLiteral("click:cmdEdit"));
         m_asked.clear();
-        m_answers = c.answers;
-        runSteps(w, c.steps);
+        m_answers = row.answers;
+        runSteps(w, row.steps);
 
         const QString stored = gDBConnection
                                    .scalar(QStringLiteral(
                                        "SELECT group_concat(PLU_No || ':' || PLU_UPrice, ' ') FROM "
                                        "(SELECT * FROM KVB_25 WHERE ST_No=1 ORDER BY PLU_No, PLU_UPrice)"))
                                    .toString();
-        QCOMPARE(stored, c.stored);
+        QCOMPARE(stored, row.stored);
         const PluEditorState& s = gPluEditor();
         QCOMPARE(QStringList({box(w, QStringLiteral("meditPLU"))->text(), box(w, QStringLiteral("meditUPrice"))->text(),
                               QString::number(s.gNewPLU), QString::number(s.gPLUChanged),
                               QString::number(s.gHideSelectedCol)})
                      .join(QLatin1Char('/')),
-                 c.shown);
-        QCOMPARE(m_asked.join(QLatin1Char(' ')), c.asked);
+                 row.shown);
+        QCOMPARE(m_asked.join(QLatin1Char(' ')), row.asked);
         QCOMPARE(grid(w)->columnWidth(6) == 0, s.gHideSelectedCol == 1);
-        if (!c.grid.isEmpty())
-            QCOMPARE(gridCells(w, QStringLiteral("MSHFlexGridPLU"), {0, 6}, u':'), c.grid);
-        if (!c.focus.isEmpty())
-            QTRY_COMPARE(w->focusWidget() ? w->focusWidget()->objectName() : QString(), c.focus);
+        if (!row.grid.isEmpty())
+            QCOMPARE(gridCells(w, QStringLiteral("MSHFlexGridPLU"), {0, 6}, u':'), row.grid);
+        if (!row.focus.isEmpty())
+            QTRY_COMPARE(w->focusWidget() ? w->focusWidget()->objectName() : QString(), row.focus);
     }
 };
 

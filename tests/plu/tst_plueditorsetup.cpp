@@ -4,12 +4,52 @@
 #include "plu/PluFreeNumbers.h"
 #include "state/PluEditorState.h"
 #include "state/SettingsState.h"
+#include "support/DataRows.h"
 
 #include <QtTest>
 
 using namespace quorvane;
 using namespace quorvane::plu;
 using namespace quorvane::test;
+
+struct EditModeButtonsRow {
+    const char* name;
+    int mode = 0;
+    int count = 0; // -1: the list is closed
+    bool marked = false;
+    int gridRow = 0, gridRows = 0;
+    QString states;
+};
+
+struct FreeNumberRow {
+    const char* name;
+    QString numbers; // "store:number" of the PLUs
+    int mode = 1;
+    QString proposed; // "none": not in edit mode
+};
+
+struct DataFormatRow {
+    const char* name;
+    int pricePoint, dateType;
+    int memDiscType = 0, discType = 0;
+    bool weighed = true;
+    QString texts, expected;
+    QString dateFormat = "yy/MM/dd"; // of the pickers, which held "yy/MM/dd"
+};
+
+struct CrossChecksRow {
+    const char* name;
+    QString check;
+    int which = 1;
+    QString texts, expected;
+};
+
+struct CaptionsRow {
+    const char* name;
+    int dateType;
+    bool rsDataSection = true;
+    QString dateFormat;
+};
 
 class TestPluEditorSetUp : public QObject {
     Q_OBJECT
@@ -23,31 +63,25 @@ private slots:
     // Each button as "+" enabled, "-" disabled or "." untouched, in the order of `names`.
     void editModeButtons_data()
     {
-        QTest::addColumn<int>("mode");
-        QTest::addColumn<int>("count"); // -1: the list is closed
-        QTest::addColumn<bool>("marked");
-        QTest::addColumn<int>("gridRow");
-        QTest::addColumn<int>("gridRows");
-        QTest::addColumn<QString>("states");
         // cmdDisplay cmdEdit cmdNew cmdCopy cmdCancel cmdUpdate cmdDlelte cmdDelAll cmdUp cmdDown cmdReflesh
         // cmdSelectAll cmdClearAll cmdSendAll menuDownload cmdDownload cmdDel menuDeletePlu cmdUpload menuUpload
-        QTest::newRow("display, closed") << 0 << -1 << false << 0 << 0 << "-+---------++---++++";
-        QTest::newRow("display, empty, marks elsewhere") << 0 << 0 << true << 1 << 2 << "-+--------------++++";
-        QTest::newRow("display, rows, marks") << 0 << 5 << true << 2 << 6 << "-+---------++++-++++";
-        QTest::newRow("edit, first row") << 1 << 5 << true << 1 << 6 << "+-++++++-++----+----";
-        QTest::newRow("edit, last row") << 1 << 5 << false << 5 << 6 << "+-+++++++-+----+----";
-        QTest::newRow("edit, single row") << 1 << 1 << false << 1 << 2 << "+-++++++--+----+----";
-        QTest::newRow("edit, empty") << 1 << 0 << false << 1 << 2 << "+-+-------+---------";
-        QTest::newRow("edit, closed") << 1 << -1 << false << 0 << 0 << "+-+.++..-++----.----";
+        // clang-format off
+        test::addDataRows<EditModeButtonsRow>({
+            {.name = "display, closed", .count = -1, .states = "-+---------++---++++"},
+            {.name = "display, empty, marks elsewhere", .marked = true, .gridRow = 1, .gridRows = 2, .states = "-+--------------++++"},
+            {.name = "display, rows, marks", .count = 5, .marked = true, .gridRow = 2, .gridRows = 6, .states = "-+---------++++-++++"},
+            {.name = "edit, first row", .mode = 1, .count = 5, .marked = true, .gridRow = 1, .gridRows = 6, .states = "+-++++++-++----+----"},
+            {.name = "edit, last row", .mode = 1, .count = 5, .gridRow = 5, .gridRows = 6, .states = "+-+++++++-+----+----"},
+            {.name = "edit, single row", .mode = 1, .count = 1, .gridRow = 1, .gridRows = 2, .states = "+-++++++--+----+----"},
+            {.name = "edit, empty", .mode = 1, .gridRow = 1, .gridRows = 2, .states = "+-+-------+---------"},
+            {.name = "edit, closed", .mode = 1, .count = -1, .states = "+-+.++..-++----.----"},
+        });
+        // clang-format on
     }
     void editModeButtons()
     {
-        QFETCH(int, mode);
-        QFETCH(int, count);
-        QFETCH(bool, marked);
-        QFETCH(int, gridRow);
-        QFETCH(int, gridRows);
-        QFETCH(QString, states);
+        QFETCH(EditModeButtonsRow, row);
+        const auto& [rowName, mode, count, marked, gridRow, gridRows, states] = row;
         const QStringList names{"cmdDisplay",  "cmdEdit",      "cmdNew",        "cmdCopy",    "cmdCancel",
                                 "cmdUpdate",   "cmdDlelte",    "cmdDelAll",     "cmdUp",      "cmdDown",
                                 "cmdReflesh",  "cmdSelectAll", "cmdClearAll",   "cmdSendAll", "menuDownload",
@@ -64,25 +98,22 @@ private slots:
 
     void freeNumber_data()
     {
-        QTest::addColumn<QString>("numbers"); // "store:number" of the PLUs
-        QTest::addColumn<int>("mode");
-        QTest::addColumn<QString>("proposed"); // "none": not in edit mode
-        QTest::newRow("1, 2, 4") << "1:1 1:2 1:4" << 1 << "3";
-        QTest::newRow("empty store") << "2:1 2:2" << 1 << "1";
-        QTest::newRow("outside the range") << "1:0 1:-5 1:1 1:1 1:2 1:999997 1:1000000" << 1 << "3";
-        QTest::newRow("display mode") << "1:1" << 0 << "none";
+        test::addDataRows<FreeNumberRow>({
+            {.name = "1, 2, 4", .numbers = "1:1 1:2 1:4", .proposed = "3"},
+            {.name = "empty store", .numbers = "2:1 2:2", .proposed = "1"},
+            {.name = "outside the range", .numbers = "1:0 1:-5 1:1 1:1 1:2 1:999997 1:1000000", .proposed = "3"},
+            {.name = "display mode", .numbers = "1:1", .mode = 0, .proposed = "none"},
+        });
     }
     void freeNumber()
     {
-        QFETCH(QString, numbers);
-        QFETCH(int, mode);
-        QFETCH(QString, proposed);
-        for (const QString& p : numbers.split(QLatin1Char(' ')))
+        QFETCH(FreeNumberRow, row);
+        for (const QString& p : row.numbers.split(QLatin1Char(' ')))
             addPlu(QStringLiteral("ST_No=%1;PLU_No=%2")
                        .arg(p.section(QLatin1Char(':'), 0, 0), p.section(QLatin1Char(':'), 1)));
-        gPluEditor().gHideSelectedCol = qint16(mode);
+        gPluEditor().gHideSelectedCol = qint16(row.mode);
         const FreeNumberProposal p = ProposeFreePLUNumber();
-        QCOMPARE(p.editMode ? QString::number(p.number.value_or(-1)) : QStringLiteral("none"), proposed);
+        QCOMPARE(p.editMode ? QString::number(p.number.value_or(-1)) : QStringLiteral("none"), row.proposed);
         QCOMPARE(gPluEditor().gNewPLUNo, p.number.value_or(0));
     }
 
@@ -122,67 +153,50 @@ private slots:
 
     void dataFormat_data()
     {
-        QTest::addColumn<int>("pricePoint");
-        QTest::addColumn<int>("dateType");
-        QTest::addColumn<int>("memDiscType");
-        QTest::addColumn<int>("discType");
-        QTest::addColumn<bool>("weighed");
-        QTest::addColumn<QString>("texts");
-        QTest::addColumn<QString>("expected");
-        QTest::addColumn<QString>("dateFormat"); // of the pickers, which held "yy/MM/dd"
         // clang-format off
-        QTest::newRow("two decimals") << 2 << 1 << 0 << 0 << true << "meditUPrice=125;meditCost=5;meditTare=1500;meditMemDisc(1)=1.25;meditDiscLimit1=20;meditDiscLmtPer1=0" << "meditUPrice=1.25;meditCost=0.05;meditTare=1.500;meditMemDisc(1)=1.25;meditDiscLimit1=0.020;meditDiscLmtPer1=0.00" << "dd-MM-yy";
-        QTest::newRow("percentages, by count") << 3 << 4 << 1 << 5 << false << "meditUPrice=12345;meditMemDisc(2)=12345;meditDiscLimit2=1.500;meditDiscLmtPer2=250" << "meditUPrice=12.345;meditMemDisc(2)=123.45;meditDiscLimit2=1500;meditDiscLmtPer2=2.50" << "dd.MM.yy";
-        QTest::newRow("date type 6") << 0 << 6 << 0 << 2 << true << "meditUPrice=0.07;meditDiscLmtPer1=250" << "meditUPrice=7;meditDiscLmtPer1=250" << "yy/MM/dd";
-        QTest::newRow("no number") << 2 << 7 << 0 << 0 << true << "meditUPrice=1x" << "meditUPrice=1x" << "yy/MM/dd";
+        test::addDataRows<DataFormatRow>({
+            {.name = "two decimals", .pricePoint = 2, .dateType = 1, .texts = "meditUPrice=125;meditCost=5;meditTare=1500;meditMemDisc(1)=1.25;meditDiscLimit1=20;meditDiscLmtPer1=0", .expected = "meditUPrice=1.25;meditCost=0.05;meditTare=1.500;meditMemDisc(1)=1.25;meditDiscLimit1=0.020;meditDiscLmtPer1=0.00", .dateFormat = "dd-MM-yy"},
+            {.name = "percentages, by count", .pricePoint = 3, .dateType = 4, .memDiscType = 1, .discType = 5, .weighed = false, .texts = "meditUPrice=12345;meditMemDisc(2)=12345;meditDiscLimit2=1.500;meditDiscLmtPer2=250", .expected = "meditUPrice=12.345;meditMemDisc(2)=123.45;meditDiscLimit2=1500;meditDiscLmtPer2=2.50", .dateFormat = "dd.MM.yy"},
+            {.name = "date type 6", .pricePoint = 0, .dateType = 6, .discType = 2, .texts = "meditUPrice=0.07;meditDiscLmtPer1=250", .expected = "meditUPrice=7;meditDiscLmtPer1=250"},
+            {.name = "no number", .pricePoint = 2, .dateType = 7, .texts = "meditUPrice=1x", .expected = "meditUPrice=1x"},
+        });
         // clang-format on
     }
     void dataFormat()
     {
-        QFETCH(int, pricePoint);
-        QFETCH(int, dateType);
-        QFETCH(int, memDiscType);
-        QFETCH(int, discType);
-        QFETCH(bool, weighed);
-        QFETCH(QString, texts);
-        QFETCH(QString, expected);
-        QFETCH(QString, dateFormat);
-        gSettings().gPricePoint = qint16(pricePoint);
-        gSettings().gDateType = qint16(dateType);
+        QFETCH(DataFormatRow, row);
+        gSettings().gPricePoint = qint16(row.pricePoint);
+        gSettings().gDateType = qint16(row.dateType);
         PluEditorValues tab;
         tab.dateFormat = QStringLiteral("yy/MM/dd");
-        tab.combMemDiscType = memDiscType;
-        tab.combDiscType = discType;
-        tab.chkWeighed = weighed;
-        enter(tab, texts);
+        tab.combMemDiscType = row.memDiscType;
+        tab.combDiscType = row.discType;
+        tab.chkWeighed = row.weighed;
+        enter(tab, row.texts);
         ApplyDataFormatToTab(tab);
-        QCOMPARE(valuesOf(tab, expected), expected);
-        QCOMPARE(tab.dateFormat.value_or(QString()), dateFormat);
+        QCOMPARE(valuesOf(tab, row.expected), row.expected);
+        QCOMPARE(tab.dateFormat.value_or(QString()), row.dateFormat);
     }
 
     void crossChecks_data()
     {
-        QTest::addColumn<QString>("check");
-        QTest::addColumn<int>("which");
-        QTest::addColumn<QString>("texts");
-        QTest::addColumn<QString>("expected");
         const QString dates = QStringLiteral("DTPickerStartDate=2026-03-15;DTPickerEndDate=2026-03-14");
         // clang-format off
-        QTest::newRow("same dates") << "dates" << 1 << "DTPickerStartDate=2026-03-15;DTPickerEndDate=2026-03-15" << "DTPickerStartDate=2026-03-15;DTPickerEndDate=2026-03-15";
-        QTest::newRow("end a day early, start left") << "dates" << 1 << dates << "DTPickerStartDate=2026-03-15;DTPickerEndDate=2026-03-15";
-        QTest::newRow("end a day early, end left") << "dates" << 2 << dates << "DTPickerStartDate=2026-03-14;DTPickerEndDate=2026-03-14";
-        QTest::newRow("limits, first left") << "limits" << 1 << "meditDiscLimit1=5.000;meditDiscLimit2=2.000" << "meditDiscLimit1=5.000;meditDiscLimit2=5.000";
-        QTest::newRow("limits in order") << "limits" << 2 << "meditDiscLimit1=1.000;meditDiscLimit2=2.000" << "meditDiscLimit1=1.000;meditDiscLimit2=2.000";
-        QTest::newRow("amounts, first left") << "values 0" << 1 << "meditDiscLmtPer1=6.00;meditDiscLmtPer2=5.00" << "meditDiscLmtPer1=6.00;meditDiscLmtPer2=6.00";
-        QTest::newRow("amounts above the price") << "values 2" << 2 << "meditUPrice=5.00;meditDiscLmtPer1=6.00;meditDiscLmtPer2=8.00" << "meditUPrice=5.00;meditDiscLmtPer1=5.00;meditDiscLmtPer2=5.00";
+        test::addDataRows<CrossChecksRow>({
+            {.name = "same dates", .check = "dates", .texts = "DTPickerStartDate=2026-03-15;DTPickerEndDate=2026-03-15", .expected = "DTPickerStartDate=2026-03-15;DTPickerEndDate=2026-03-15"},
+            {.name = "end a day early, start left", .check = "dates", .texts = dates, .expected = "DTPickerStartDate=2026-03-15;DTPickerEndDate=2026-03-15"},
+            {.name = "end a day early, end left", .check = "dates", .which = 2, .texts = dates, .expected = "DTPickerStartDate=2026-03-14;DTPickerEndDate=2026-03-14"},
+            {.name = "limits, first left", .check = "limits", .texts = "meditDiscLimit1=5.000;meditDiscLimit2=2.000", .expected = "meditDiscLimit1=5.000;meditDiscLimit2=5.000"},
+            {.name = "limits in order", .check = "limits", .which = 2, .texts = "meditDiscLimit1=1.000;meditDiscLimit2=2.000", .expected = "meditDiscLimit1=1.000;meditDiscLimit2=2.000"},
+            {.name = "amounts, first left", .check = "values 0", .texts = "meditDiscLmtPer1=6.00;meditDiscLmtPer2=5.00", .expected = "meditDiscLmtPer1=6.00;meditDiscLmtPer2=6.00"},
+            {.name = "amounts above the price", .check = "values 2", .which = 2, .texts = "meditUPrice=5.00;meditDiscLmtPer1=6.00;meditDiscLmtPer2=8.00", .expected = "meditUPrice=5.00;meditDiscLmtPer1=5.00;meditDiscLmtPer2=5.00"},
+        });
         // clang-format on
     }
     void crossChecks()
     {
-        QFETCH(QString, check);
-        QFETCH(int, which);
-        QFETCH(QString, texts);
-        QFETCH(QString, expected);
+        QFETCH(CrossChecksRow, row);
+        const auto& [rowName, check, which, texts, expected] = row;
         PluEditorValues tab;
         enter(tab, texts);
         if (check == QLatin1String("dates"))
@@ -198,17 +212,15 @@ private slots:
 
     void captions_data()
     {
-        QTest::addColumn<int>("dateType");
-        QTest::addColumn<bool>("rsDataSection");
-        QTest::addColumn<QString>("dateFormat");
-        QTest::newRow("date type 4") << 4 << true << "dd.MM.yy";
-        QTest::newRow("date type 7, no RS data section") << 7 << false << "yy/MM/dd";
+        test::addDataRows<CaptionsRow>({
+            {.name = "date type 4", .dateType = 4, .dateFormat = "dd.MM.yy"},
+            {.name = "date type 7, no RS data section", .dateType = 7, .rsDataSection = false, .dateFormat = "yy/MM/dd"},
+        });
     }
     void captions()
     {
-        QFETCH(int, dateType);
-        QFETCH(bool, rsDataSection);
-        QFETCH(QString, dateFormat);
+        QFETCH(CaptionsRow, row);
+        const auto& [rowName, dateType, rsDataSection, dateFormat] = row;
         gSettings().gDateType = qint16(dateType);
         gSettings().gCurrencySymbol = QStringLiteral("EUR");
         if (!rsDataSection)

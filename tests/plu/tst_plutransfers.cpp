@@ -66,8 +66,6 @@ struct FetchRow {
 
 } // namespace
 
-Q_DECLARE_METATYPE(SendCase)
-
 class TestPluTransfers : public QObject {
     Q_OBJECT
 
@@ -146,37 +144,32 @@ private slots:
         emptyTables({"RC_25"});
     }
 
-    void sendCurrent_data()
-    {
-        QTest::addColumn<SendCase>("c");
-        for (const SendCase& c : kSendCases)
-            QTest::newRow(c.name) << c;
-    }
+    void sendCurrent_data() { test::addDataRows<SendCase>(kSendCases); }
     void sendCurrent()
     {
-        QFETCH(SendCase, c);
-        addStorePlus(QString::fromLatin1(c.marked));
-        if (c.inherits)
+        QFETCH(SendCase, row);
+        addStorePlus(QString::fromLatin1(row.marked));
+        if (row.inherits)
             gDBConnection.exec(QStringLiteral("UPDATE STORE SET barformat=255"));
         m_host.load();
         gPluEditor().gNewPLU = 1;
-        m_host.values.meditPLU = QString::fromLatin1(c.number);
+        m_host.values.meditPLU = QString::fromLatin1(row.number);
         m_host.values.combBarcodeFormat = 0;
-        m_cancel = c.cancel;
+        m_cancel = row.cancel;
         m_host.log.clear();
 
-        QCOMPARE(SendCurrentPLU(m_host, m_seams), c.requested);
-        QCOMPARE(m_host.log.join(QLatin1Char('|')), QString::fromLatin1(c.log));
-        QCOMPARE(onScale(), QString::fromLatin1(c.lines));
+        QCOMPARE(SendCurrentPLU(m_host, m_seams), row.requested);
+        QCOMPARE(m_host.log.join(QLatin1Char('|')), QString::fromLatin1(row.log));
+        QCOMPARE(onScale(), QString::fromLatin1(row.lines));
         QCOMPARE(pluRows(QStringLiteral("PLU_MG")).replace(QStringLiteral(":12"), QString()),
-                 QString::fromLatin1(c.rows));
-        QCOMPARE(m_requests, c.requested ? QStringList{"0 options"} : QStringList());
+                 QString::fromLatin1(row.rows));
+        QCOMPARE(m_requests, row.requested ? QStringList{"0 options"} : QStringList());
         // Checks that stop it change no mark; a send leaves none in the list.
-        QCOMPARE(marked(), c.requested ? QString() : QString::fromLatin1(c.marked));
-        if (c.requested)
-            QVERIFY(!gDBConnection.scalar(QStringLiteral("SELECT KVBBinData FROM KVB_25 WHERE PLU_No=?"), {c.number})
+        QCOMPARE(marked(), row.requested ? QString() : QString::fromLatin1(row.marked));
+        if (row.requested)
+            QVERIFY(!gDBConnection.scalar(QStringLiteral("SELECT KVBBinData FROM KVB_25 WHERE PLU_No=?"), {row.number})
                          .isNull());
-        if (c.inherits) { // the record's format and flags bytes and the file's columns agree
+        if (row.inherits) { // the record's format and flags bytes and the file's columns agree
             QCOMPARE(gDBConnection.scalar(QStringLiteral("SELECT hex(substr(KVBBinData, 31, 2)) FROM KVB_25 WHERE "
                                                          "PLU_No=8")),
                      QStringLiteral("0000"));

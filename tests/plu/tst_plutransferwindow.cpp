@@ -3,6 +3,7 @@
 
 #include "PluFixture.h"
 
+#include "support/DataRows.h"
 #include "support/FtpServer.h"
 #include "support/TransferFixture.h"
 #include "support/WindowAnswer.h"
@@ -64,8 +65,6 @@ const Case kCases[] = {
 // clang-format on
 
 } // namespace
-
-Q_DECLARE_METATYPE(Case)
 
 class TestPluTransferWindow : public QObject {
     Q_OBJECT
@@ -173,39 +172,34 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    void commands_data()
-    {
-        QTest::addColumn<Case>("c");
-        for (const Case& c : kCases)
-            QTest::newRow(c.name) << c;
-    }
+    void commands_data() { test::addDataRows<Case>(kCases); }
     void commands()
     {
-        QFETCH(Case, c);
+        QFETCH(Case, row);
         for (int no : {5, 9, 1, 3})
             addPlu(QStringLiteral("PLU_No=%1").arg(no));
-        if (QByteArray(c.scale) != "none")
-            QVERIFY(writeFile(m_server.filePath(plu::pluDataFileName()), scalePluLines(QLatin1String(c.scale))));
+        if (QByteArray(row.scale) != "none")
+            QVERIFY(writeFile(m_server.filePath(plu::pluDataFileName()), scalePluLines(QLatin1String(row.scale))));
         for (const char* file : {"DEP0UALL.csv", "MGP0UALL.csv"})
             QVERIFY(writeFile(m_server.filePath(QLatin1String(file)), "1\r\n"));
         frmMain* w = open();
-        mark(QString::fromLatin1(c.marked));
-        if (c.number) {
+        mark(QString::fromLatin1(row.marked));
+        if (row.number) {
             gPluEditor().gNewPLU = 1;
-            w->findChild<QLineEdit*>("meditPLU")->setText(QString::fromLatin1(c.number));
+            w->findChild<QLineEdit*>("meditPLU")->setText(QString::fromLatin1(row.number));
             w->findChild<QComboBox*>("combBarcodeFormat")->setCurrentIndex(0);
         }
-        QCOMPARE(run(w, QLatin1String(c.command), QLatin1String(c.options)), QLatin1String(c.request));
-        QCOMPARE(onScale(), QLatin1String(c.lines));
+        QCOMPARE(run(w, QLatin1String(row.command), QLatin1String(row.options)), QLatin1String(row.request));
+        QCOMPARE(onScale(), QLatin1String(row.lines));
         QCOMPARE(pluRows(QStringLiteral("PLU_No")).replace(QRegularExpression(":\\d+"), QString()),
-                 QLatin1String(c.rows));
-        QCOMPARE(marked(), QLatin1String(c.marks));
-        QCOMPARE(serverLog(), QLatin1String(c.log));
+                 QLatin1String(row.rows));
+        QCOMPARE(marked(), QLatin1String(row.marks));
+        QCOMPARE(serverLog(), QLatin1String(row.log));
         QCOMPARE(rowCount(QStringLiteral("RC_25")), 0);
         QVERIFY(w->isEnabled());
-        if (c.number && QByteArray(c.number) == "8" && QByteArray(c.options) == "ok")
+        if (row.number && QByteArray(row.number) == "8" && QByteArray(row.options) == "ok")
             QVERIFY(!gDBConnection.scalar(QStringLiteral("SELECT KVBBinData FROM KVB_25 WHERE PLU_No=8")).isNull());
-        QCOMPARE(m_messages.join('|'), c.message);
+        QCOMPARE(m_messages.join('|'), row.message);
     }
 
     // A fetch of 3, 5, 7, 9 and 12 into a store holding 5 and 9: reviewed, all marked and copied; then nothing is

@@ -107,11 +107,6 @@ struct Leaving {
 
 } // namespace
 
-Q_DECLARE_METATYPE(Chosen)
-Q_DECLARE_METATYPE(Visit)
-Q_DECLARE_METATYPE(Listed)
-Q_DECLARE_METATYPE(Leaving)
-
 class TestPluWindow : public QObject {
     Q_OBJECT
 

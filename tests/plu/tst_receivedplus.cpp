@@ -2,6 +2,7 @@
 // values of the record view.
 
 #include "PluFixture.h"
+#include "support/DataRows.h"
 
 #include "plu/PluFields.h"
 #include "plu/ReceivedPlus.h"
@@ -146,10 +147,6 @@ QString shown(const QVariant& v)
 
 } // namespace
 
-Q_DECLARE_METATYPE(CopyCase)
-Q_DECLARE_METATYPE(ViewCase)
-Q_DECLARE_METATYPE(TargetCase)
-
 class TestReceivedPlus : public QObject {
     Q_OBJECT
 
@@ -182,36 +179,31 @@ private slots:
         QVERIFY(!HasReceivedPLUs());
     }
 
-    void copy_data()
-    {
-        QTest::addColumn<CopyCase>("c");
-        for (const CopyCase& c : kCopyCases)
-            QTest::newRow(c.name) << c;
-    }
+    void copy_data() { test::addDataRows<CopyCase>(kCopyCases); }
     void copy()
     {
-        QFETCH(CopyCase, c);
-        for (const QString& no : QString::fromLatin1(c.stored).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        QFETCH(CopyCase, row);
+        for (const QString& no : QString::fromLatin1(row.stored).split(QLatin1Char(' '), Qt::SkipEmptyParts))
             addPlu(QStringLiteral("PLU_No=%1;PLU_UPrice=%1;Stat2_MGCode=1").arg(no));
-        addReceived(QString::fromLatin1(c.received));
+        addReceived(QString::fromLatin1(row.received));
         OpenReceivedList();
         // The window's marks: every listed row but the unmarked ones.
         gDBConnection.exec(QStringLiteral("UPDATE RC_25 SET Is_Selected=1"));
-        for (const QString& no : QString::fromLatin1(c.unmarked).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        for (const QString& no : QString::fromLatin1(row.unmarked).split(QLatin1Char(' '), Qt::SkipEmptyParts))
             gDBConnection.exec(QStringLiteral("UPDATE RC_25 SET Is_Selected=0 WHERE PLU_No=?"), {no.toInt()});
-        test::FailingWrites refuse(*c.refused ? QStringLiteral("BEFORE INSERT ON KVB_25 WHEN NEW.PLU_No=%1")
-                                                    .arg(QString::fromLatin1(c.refused).toInt())
-                                              : QString());
-        if (c.noStore)
+        test::FailingWrites refuse(*row.refused ? QStringLiteral("BEFORE INSERT ON KVB_25 WHEN NEW.PLU_No=%1")
+                                                      .arg(QString::fromLatin1(row.refused).toInt())
+                                                : QString());
+        if (row.noStore)
             emptyTables({"STORE"});
         const ReceivedCopyTarget target{
-            .store = QStringLiteral("1"), .mainGroup = QString::fromLatin1(c.mainGroup), .overwrite = c.overwrite};
+            .store = QStringLiteral("1"), .mainGroup = QString::fromLatin1(row.mainGroup), .overwrite = row.overwrite};
         const int listed = gRsReceived.recordCount();
         QList<int> bar;
         int written = -1;
         QString named;
         try {
-            for (int i = 0; i < c.copies; ++i) {
+            for (int i = 0; i < row.copies; ++i) {
                 bar.clear();
                 const ReceivedCopyResult result = CopyReceivedPLUs(gRsReceived.rowids(), target,
                                                                    [&](int value) { bar << value; });
@@ -220,43 +212,38 @@ private slots:
             }
         } catch (const Error& e) {
             written = -1;
-            if (c.noStore)
+            if (row.noStore)
                 QCOMPARE(e.message(), QStringLiteral("No store exists: create one before copying."));
         }
         refuse.drop();
         gRsReceived.close();
-        QCOMPARE(storeRows(), QString::fromLatin1(c.expected));
-        QCOMPARE(written, c.written);
-        QCOMPARE(named, QLatin1String(c.named));
+        QCOMPARE(storeRows(), QString::fromLatin1(row.expected));
+        QCOMPARE(written, row.written);
+        QCOMPARE(named, QLatin1String(row.named));
         if (written >= 0) {
             QCOMPARE(int(bar.size()), listed);
             QCOMPARE(bar.last(), listed);
         }
     }
 
-    void recordView_data()
-    {
-        QTest::addColumn<ViewCase>("c");
-        for (const ViewCase& c : kViewCases)
-            QTest::newRow(c.name) << c;
-    }
+    void recordView_data() { test::addDataRows<ViewCase>(kViewCases); }
     void recordView()
     {
-        QFETCH(ViewCase, c);
-        records::PluRow row;
-        row.load(records::plufields::PLU_No, 42);
-        for (const auto& [field, value] : pairs(QString::fromLatin1(c.fields))) {
+        QFETCH(ViewCase, row);
+        records::PluRow plu;
+        plu.load(records::plufields::PLU_No, 42);
+        for (const auto& [field, value] : pairs(QString::fromLatin1(row.fields))) {
             if (field == QLatin1String("name")) {
-                row.load(records::plufields::PLU_Commodity, textLine(char(1), value.toLatin1(), 0x0C));
+                plu.load(records::plufields::PLU_Commodity, textLine(char(1), value.toLatin1(), 0x0C));
                 continue;
             }
             for (int f = 0; f < records::plufields::Count; ++f)
                 if (field == QLatin1String(records::plufields::name(records::plufields::Field(f))))
-                    row.load(records::plufields::Field(f), value);
+                    plu.load(records::plufields::Field(f), value);
         }
-        const ReceivedRecordView view = receivedRecordView(row);
+        const ReceivedRecordView view = receivedRecordView(plu);
         QStringList got;
-        for (const auto& [control, expected] : pairs(QString::fromLatin1(c.expected))) {
+        for (const auto& [control, expected] : pairs(QString::fromLatin1(row.expected))) {
             const QHash<QString, QString> labels{{"unit", view.units.combSymbol.join(QLatin1Char(','))},
                                                  {"tare", QString::number(view.units.tareVisible)},
                                                  {"lblDiscLimit1G", view.units.lblDiscLimitG},
@@ -264,35 +251,30 @@ private slots:
                                                  {"lblReference", view.lblReference}};
             got << control + QLatin1Char('=') + labels.value(control, shown(view.value(control)));
         }
-        QCOMPARE(got.join(QLatin1Char(';')), QString::fromLatin1(c.expected));
+        QCOMPARE(got.join(QLatin1Char(';')), QString::fromLatin1(row.expected));
         QCOMPARE(view.values.size(), pluFields().size());
     }
 
-    void targetLists_data()
-    {
-        QTest::addColumn<TargetCase>("c");
-        for (const TargetCase& c : kTargetCases)
-            QTest::newRow(c.name) << c;
-    }
+    void targetLists_data() { test::addDataRows<TargetCase>(kTargetCases); }
     void targetLists()
     {
-        QFETCH(TargetCase, c);
-        if (c.empty)
+        QFETCH(TargetCase, row);
+        if (row.empty)
             emptyTables({"STORE", "KVB_20", "KVB_23"});
-        for (const QString& add : QString::fromLatin1(c.added).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        for (const QString& add : QString::fromLatin1(row.added).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
             const QStringList p = add.split(QLatin1Char(':'));
             addRow(p[0],
                    p[0] == QLatin1String("STORE") ? QVariantMap{{"ST_No", p[1]}}
                                                   : QVariantMap{{"ST_No", p[1]}, {"DP_No", p[2]}});
         }
-        const QString store = QString::fromLatin1(c.store);
-        const ReceivedDeptMG lists = *c.department ? receivedMGList(store, QString::fromLatin1(c.department))
-                                                   : receivedDeptMGLists(store);
+        const QString store = QString::fromLatin1(row.store);
+        const ReceivedDeptMG lists = *row.department ? receivedMGList(store, QString::fromLatin1(row.department))
+                                                     : receivedDeptMGLists(store);
         QCOMPARE(QStringList({receivedStoreList().join(QLatin1Char(' ')), lists.combDP.join(QLatin1Char(' ')),
                               lists.combMG.join(QLatin1Char(' '))})
                      .join(QLatin1Char('|')),
-                 QString::fromLatin1(c.expected));
-        QCOMPARE(anyStoreExists(), !c.empty);
+                 QString::fromLatin1(row.expected));
+        QCOMPARE(anyStoreExists(), !row.empty);
     }
 };
 

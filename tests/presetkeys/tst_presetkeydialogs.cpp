@@ -1,4 +1,5 @@
 #include "support/CodecTestDb.h"
+#include "support/DataRows.h"
 #include "support/FtpServer.h"
 #include "support/PresetKeyFiles.h"
 #include "support/TransferFixture.h"
@@ -79,6 +80,7 @@ void addPlu(const QString& spec)
 }
 
 struct AutoCase {
+    const char* name;
     const char* plus = "7;2;5"; // addPlu() specs
     int count = 0;              // or PLUs 100 to 99 + count, from the highest
     const char* groups = "";    // main groups "store/department/mg"; their departments are added too
@@ -93,7 +95,17 @@ struct AutoCase {
 
 } // namespace
 
-Q_DECLARE_METATYPE(AutoCase)
+struct KeyEditorBrowseRow {
+    const char* name;
+    QString plus;
+    QString grid{}; // rows "no|name", ';' between them; empty: the grid disabled
+};
+
+struct FlexiBarcodeSendRow {
+    const char* name;
+    bool formats = false;
+    QByteArray file{};
+};
 
 class TestPresetKeyDialogs : public QObject {
     Q_OBJECT
@@ -221,19 +233,18 @@ private slots:
     // The browse lists the store's PLUs a key can hold, by number; a name past 101 bytes is cut to 100.
     void keyEditorBrowse_data()
     {
-        QTest::addColumn<QString>("plus");
-        QTest::addColumn<QString>("grid"); // rows "no|name", ';' between them; empty: the grid disabled
         const QString longName(120, 'n');
-        QTest::newRow("three PLUs") << "3/0/3/" + longName + ";1;1000005;9/0/4"
-                                    << "1|P1;3|" + longName.left(100);
-        QTest::newRow("an empty store") << "9/0/4"
-                                        << "";
+        // clang-format off
+        test::addDataRows<KeyEditorBrowseRow>({
+            {.name = "three PLUs", .plus = "3/0/3/" + longName + ";1;1000005;9/0/4", .grid = "1|P1;3|" + longName.left(100)},
+            {.name = "an empty store", .plus = "9/0/4"},
+        });
+        // clang-format on
     }
     void keyEditorBrowse()
     {
-        QFETCH(QString, plus);
-        QFETCH(QString, grid);
-        for (const QString& p : plus.split(';'))
+        QFETCH(KeyEditorBrowseRow, row);
+        for (const QString& p : row.plus.split(';'))
             addPlu(p);
         gPresetKeys().gPSKStoreNo = 3;
         gPresetKeys().gKeyNum = 24;
@@ -247,11 +258,11 @@ private slots:
         for (int r = 0; r < table->rowCount(); ++r)
             if (table->item(r, 0))
                 rows << table->item(r, 0)->text() + '|' + table->item(r, 1)->text();
-        QCOMPARE(rows.join(';'), grid);
-        QCOMPARE(table->isEnabled(), !grid.isEmpty());
+        QCOMPARE(rows.join(';'), row.grid);
+        QCOMPARE(table->isEnabled(), !row.grid.isEmpty());
         QVERIFY(child(&editor, "frameBrowse")->isVisibleTo(&editor));
         QVERIFY(!child(&editor, "cmdBrowse")->isEnabled());
-        if (grid.isEmpty())
+        if (row.grid.isEmpty())
             return;
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
                           table->visualRect(table->model()->index(1, 0)).center());
@@ -261,31 +272,32 @@ private slots:
 
     void autoAssignment_data()
     {
-        QTest::addColumn<AutoCase>("c");
         // clang-format off
-        QTest::newRow("PLUs 7, 2 and 5") << AutoCase{};
-        QTest::newRow("thirty PLUs on 24 keys") << AutoCase{.plus = "", .count = 30, .keys = ""};
-        QTest::newRow("main groups 3 and 8 by department") << AutoCase{.plus = "1/3;2/5;3/8;4/8/2;5/9", .groups = "3/4/3;3/4/8;2/4/5", .option = "opDP", .depts = "4,4", .mgs = "3,8", .keys = "1:1:P1;2:3:P3"};
-        QTest::newRow("department 97 in two stores") << AutoCase{.plus = "1/997;2/5;3/6", .groups = "3/97/997;2/97/5;3/97/6", .picks = "1", .option = "opDP", .depts = "97,97", .mgs = "6,997", .keys = "1:1:P1;2:3:P3"};
-        QTest::newRow("department 0 first") << AutoCase{.plus = "1/1", .groups = "3/0/1;3/4/2", .option = "opDP", .depts = "0,4", .keys = "30:9:Old"};
-        QTest::newRow("department 0 chosen again") << AutoCase{.plus = "1/1;2/2", .groups = "3/0/1;3/4/2", .picks = "1;0", .option = "opDP", .depts = "0,4", .mgs = "1", .keys = "1:1:P1"};
-        QTest::newRow("a department without main groups here") << AutoCase{.plus = "1/2", .groups = "3/4/2;2/5/7", .picks = "1", .option = "opDP", .depts = "4,5", .keys = "30:9:Old"};
-        QTest::newRow("one main group") << AutoCase{.plus = "1/2;2/8", .groups = "3/4/2;3/4/8", .option = "opMG", .depts = "4", .mgs = "2,8", .keys = "1:1:P1"};
-        QTest::newRow("a PLU without a name") << AutoCase{.plus = "5/0/3/-", .keys = "1:5:-"};
-        QTest::newRow("numbers a key cannot hold") << AutoCase{.plus = "3;1;1000005;0", .keys = "1:1:P1;2:3:P3"};
-        QTest::newRow("no PLU") << AutoCase{.plus = "", .keys = ""};
-        QTest::newRow("Cancel") << AutoCase{.answer = "cmdCancel", .keys = "30:9:Old"};
-        QTest::newRow("the query fails") << AutoCase{.keys = "30:9:Old", .queryFails = true};
+        test::addDataRows<AutoCase>({
+            {.name = "PLUs 7, 2 and 5"},
+            {.name = "thirty PLUs on 24 keys", .plus = "", .count = 30, .keys = ""},
+            {.name = "main groups 3 and 8 by department", .plus = "1/3;2/5;3/8;4/8/2;5/9", .groups = "3/4/3;3/4/8;2/4/5", .option = "opDP", .depts = "4,4", .mgs = "3,8", .keys = "1:1:P1;2:3:P3"},
+            {.name = "department 97 in two stores", .plus = "1/997;2/5;3/6", .groups = "3/97/997;2/97/5;3/97/6", .picks = "1", .option = "opDP", .depts = "97,97", .mgs = "6,997", .keys = "1:1:P1;2:3:P3"},
+            {.name = "department 0 first", .plus = "1/1", .groups = "3/0/1;3/4/2", .option = "opDP", .depts = "0,4", .keys = "30:9:Old"},
+            {.name = "department 0 chosen again", .plus = "1/1;2/2", .groups = "3/0/1;3/4/2", .picks = "1;0", .option = "opDP", .depts = "0,4", .mgs = "1", .keys = "1:1:P1"},
+            {.name = "a department without main groups here", .plus = "1/2", .groups = "3/4/2;2/5/7", .picks = "1", .option = "opDP", .depts = "4,5", .keys = "30:9:Old"},
+            {.name = "one main group", .plus = "1/2;2/8", .groups = "3/4/2;3/4/8", .option = "opMG", .depts = "4", .mgs = "2,8", .keys = "1:1:P1"},
+            {.name = "a PLU without a name", .plus = "5/0/3/-", .keys = "1:5:-"},
+            {.name = "numbers a key cannot hold", .plus = "3;1;1000005;0", .keys = "1:1:P1;2:3:P3"},
+            {.name = "no PLU", .plus = "", .keys = ""},
+            {.name = "Cancel", .answer = "cmdCancel", .keys = "30:9:Old"},
+            {.name = "the query fails", .keys = "30:9:Old", .queryFails = true},
+        });
         // clang-format on
     }
     void autoAssignment()
     {
-        QFETCH(AutoCase, c);
-        for (const QString& p : QString::fromLatin1(c.plus).split(';', Qt::SkipEmptyParts))
+        QFETCH(AutoCase, row);
+        for (const QString& p : QString::fromLatin1(row.plus).split(';', Qt::SkipEmptyParts))
             addPlu(p);
-        for (int n = c.count; n > 0; --n)
+        for (int n = row.count; n > 0; --n)
             addPlu(QString::number(99 + n));
-        for (const QString& g : QString::fromLatin1(c.groups).split(';', Qt::SkipEmptyParts)) {
+        for (const QString& g : QString::fromLatin1(row.groups).split(';', Qt::SkipEmptyParts)) {
             const QStringList f = g.split('/');
             if (gDBConnection.scalar("SELECT count(*) FROM KVB_20 WHERE ST_No = ? AND DP_No = ?", {f[0], f[1]}).toInt()
                 == 0)
@@ -299,16 +311,16 @@ private slots:
         bool openAfterOK = false;
         test::WindowAnswer answer("frmAutoPresetKey", [&](QWidget* dialog) {
             QCOMPARE(child<QLabel>(dialog, "lStore")->text(), QStringLiteral("3"));
-            for (const QString& pick : QString::fromLatin1(c.picks).split(';', Qt::SkipEmptyParts))
+            for (const QString& pick : QString::fromLatin1(row.picks).split(';', Qt::SkipEmptyParts))
                 ui::setListIndex(child<QComboBox>(dialog, "combDept"), pick.toInt());
             depts = listTexts(child<QComboBox>(dialog, "combDept"));
             mgs = listTexts(child<QComboBox>(dialog, "combMG"));
-            child<QRadioButton>(dialog, c.option)->click();
-            if (c.queryFails)
+            child<QRadioButton>(dialog, row.option)->click();
+            if (row.queryFails)
                 gDBConnection.exec(QStringLiteral("ALTER TABLE KVB_25 RENAME TO KVB_25_gone"));
-            click(dialog, c.answer);
+            click(dialog, row.answer);
             openAfterOK = dialog->isVisible();
-            if (c.queryFails) {
+            if (row.queryFails) {
                 gDBConnection.exec(QStringLiteral("ALTER TABLE KVB_25_gone RENAME TO KVB_25"));
                 click(dialog, "cmdCancel");
             }
@@ -316,15 +328,15 @@ private slots:
         click(form.get(), "cmdAuto");
         QCOMPARE(answer.count(), 1);
         QVERIFY(form->isEnabled());
-        QCOMPARE(openAfterOK, c.queryFails);
-        QCOMPARE(depts, QLatin1String(c.depts));
-        QCOMPARE(mgs, QLatin1String(c.mgs));
-        QString keys = QLatin1String(c.keys);
-        for (int k = 1; k <= qMin(c.count, 24); ++k)
+        QCOMPARE(openAfterOK, row.queryFails);
+        QCOMPARE(depts, QLatin1String(row.depts));
+        QCOMPARE(mgs, QLatin1String(row.mgs));
+        QString keys = QLatin1String(row.keys);
+        for (int k = 1; k <= qMin(row.count, 24); ++k)
             keys += (k > 1 ? ";" : "") + QStringLiteral("%1:%2:P%2").arg(k).arg(99 + k);
         QCOMPARE(keyRows(), keys);
         QCOMPARE(sheetShows(*form, QStringLiteral("Old")), keys.contains("Old"));
-        QCOMPARE(m_recorder->messages.size(), c.queryFails ? 1 : 0);
+        QCOMPARE(m_recorder->messages.size(), row.queryFails ? 1 : 0);
     }
 
     // Through the Tool menu's table: a format number without a row shows every list at 0; closing brings the main
@@ -384,20 +396,20 @@ private slots:
     // Formats 3 and 1 saved in that order go out as two lines, 3 first, whatever their marks; none: no file.
     void flexiBarcodeSend_data()
     {
-        QTest::addColumn<bool>("formats");
-        QTest::addColumn<QByteArray>("file");
-        QTest::newRow("two formats") << true
-                                     << QByteArray("3,,0,5,0,0,0,0,0,0,0,0,0,0\r\n1,,2,0,0,4,0,0,0,0,0,0,0,0\r\n");
-        QTest::newRow("no format") << false << QByteArray();
+        // clang-format off
+        test::addDataRows<FlexiBarcodeSendRow>({
+            {.name = "two formats", .formats = true, .file = "3,,0,5,0,0,0,0,0,0,0,0,0,0\r\n1,,2,0,0,4,0,0,0,0,0,0,0,0\r\n"},
+            {.name = "no format"},
+        });
+        // clang-format on
     }
     void flexiBarcodeSend()
     {
-        QFETCH(bool, formats);
-        QFETCH(QByteArray, file);
+        QFETCH(FlexiBarcodeSendRow, row);
         gStoreTree().gCurStoreNo = 3;
         gStoreTree().gCurSectNo = 2;
         frmFlexiBarcode form;
-        if (formats) {
+        if (row.formats) {
             const auto choose = [&](const char* l, int i) { ui::setListIndex(child<QComboBox>(&form, l), i); };
             choose("ComboNo", 2);
             choose("ComboItemDigitNo", 5);
@@ -422,10 +434,10 @@ private slots:
         click(&form, "cmdDownload");
         QCOMPARE(answer.count(), 1);
         QCOMPARE(request, (QStringList{kFlb}));
-        QCOMPARE(status, formats ? QStringLiteral("Finished") : QStringLiteral("Sending Error"));
-        QCOMPARE(test::readFile(m_server.filePath(kFlb)), file);
+        QCOMPARE(status, row.formats ? QStringLiteral("Finished") : QStringLiteral("Sending Error"));
+        QCOMPARE(test::readFile(m_server.filePath(kFlb)), row.file);
         QCOMPARE(gDBConnection.scalar(QStringLiteral("SELECT total(Is_Selected) FROM KVB_14")).toInt(),
-                 formats ? 2 : 0);
+                 row.formats ? 2 : 0);
     }
 };
 

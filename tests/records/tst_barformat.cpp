@@ -32,8 +32,6 @@ struct ResolveRow {
 
 } // namespace
 
-Q_DECLARE_METATYPE(Level)
-
 struct ComposeRow {
     const char* name;
     int barFormat = 3;

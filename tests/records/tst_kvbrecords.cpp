@@ -4,6 +4,7 @@
 #include "records/ScaleRecordDumps.h"
 #include "state/SharedData.h"
 #include "support/CodecTestDb.h"
+#include "support/DataRows.h"
 
 #include <QtTest>
 
@@ -31,6 +32,24 @@ QByteArray encodeOnly(const QString& table)
 
 } // namespace
 
+struct RecordsRow {
+    const char* name;
+    QString table;
+    QVariantMap values;
+    QByteArray record;
+};
+
+struct DecoderSkipsRowsWithoutAWholeRecordRow {
+    const char* name;
+    QVariant record{};
+};
+
+struct EncoderRefusesWhatTheRecordCannotCarryRow {
+    const char* name;
+    QString table;
+    QVariantMap values;
+};
+
 class TestKvbRecords : public QObject {
     Q_OBJECT
 
@@ -51,35 +70,31 @@ private slots:
 
     void records_data()
     {
-        QTest::addColumn<QString>("table");
-        QTest::addColumn<QVariantMap>("row");
-        QTest::addColumn<QByteArray>("record");
-        QTest::newRow("department 97") << "KVB_20" << QVariantMap{{"DP_No", 97}, {"DP_Name", "Fruit"}}
-                                       << hex("00000097 0016") + "Fruit" + QByteArray(11, '\0');
-        QTest::newRow("department, empty name")
-            << "KVB_20" << QVariantMap{{"DP_No", 5}, {"DP_Name", ""}} << hex("00000005 0016") + QByteArray(16, '\0');
-        QTest::newRow("main group 997")
-            << "KVB_23" << QVariantMap{{"MG_No", 997}, {"DP_No", 97}, {"MG_Name", "Sixteen letters!"}, {"Tax_No", 1}}
-            << hex("00000997 001E 00000097") + "Sixteen letters!" + hex("00000001");
-        QTest::newRow("flexible barcode 3") << "KVB_14" << kFlexible3 << hex("00000003 0010 0110020300 82 10000105");
+        // clang-format off
+        test::addDataRows<RecordsRow>({
+            {.name = "department 97", .table = "KVB_20", .values = QVariantMap{{"DP_No", 97}, {"DP_Name", "Fruit"}}, .record = hex("00000097 0016") + "Fruit" + QByteArray(11, '\0')},
+            {.name = "department, empty name", .table = "KVB_20", .values = QVariantMap{{"DP_No", 5}, {"DP_Name", ""}}, .record = hex("00000005 0016") + QByteArray(16, '\0')},
+            {.name = "main group 997", .table = "KVB_23", .values = QVariantMap{{"MG_No", 997}, {"DP_No", 97}, {"MG_Name", "Sixteen letters!"}, {"Tax_No", 1}}, .record = hex("00000997 001E 00000097") + "Sixteen letters!" + hex("00000001")},
+            {.name = "flexible barcode 3", .table = "KVB_14", .values = kFlexible3, .record = hex("00000003 0010 0110020300 82 10000105")},
+        });
+        // clang-format on
     }
     void records()
     {
-        QFETCH(QString, table);
-        QFETCH(QVariantMap, row);
-        QFETCH(QByteArray, record);
-        addRow(table, row);
+        QFETCH(RecordsRow, row);
+        const auto& [rowName, table, values, record] = row;
+        addRow(table, values);
         QCOMPARE(encodeOnly(table), record);
 
         // Back into a row that holds other values: every field comes from the record.
         const qint64 id = rowIds(table).first();
         QVariantMap scrambled;
-        for (auto it = row.constBegin(); it != row.constEnd(); ++it)
+        for (auto it = values.constBegin(); it != values.constEnd(); ++it)
             scrambled.insert(it.key(), it.value().typeId() == QMetaType::QString ? QVariant("x") : QVariant(9));
         updateRow(table, id, scrambled);
         QString error;
         QVERIFY2(DecodeKVBRecords(table, &error), qPrintable(error));
-        QVariantMap expected = row;
+        QVariantMap expected = values;
         if (table == "KVB_14")
             expected.insert("FBar_CD", 2); // after a start only the check-digit mode
         const QVariantMap back = rowValues(table, id);
@@ -108,28 +123,29 @@ private slots:
 
     void encoderRefusesWhatTheRecordCannotCarry_data()
     {
-        QTest::addColumn<QString>("table");
-        QTest::addColumn<QVariantMap>("row");
-        QTest::newRow("nine-digit department") << "KVB_20" << QVariantMap{{"DP_No", 123456789}};
-        QTest::newRow("negative main group") << "KVB_23" << QVariantMap{{"MG_No", -1}};
-        QTest::newRow("negative tax") << "KVB_23" << QVariantMap{{"MG_No", 1}, {"Tax_No", -3}};
-        QVariantMap f = kFlexible3;
-        f.insert("FBar_Type", 100);
-        QTest::newRow("three-digit flexible field") << "KVB_14" << f;
-        f = kFlexible3;
-        f.insert("FBar_CD", 256);
-        QTest::newRow("flags above a byte") << "KVB_14" << f;
-        QTest::newRow("name outside the code page")
-            << "KVB_20" << QVariantMap{{"DP_No", 1}, {"DP_Name", QStringLiteral("\u4e2d")}};
+        QVariantMap wideType = kFlexible3;
+        wideType.insert("FBar_Type", 100);
+        QVariantMap wideFlags = kFlexible3;
+        wideFlags.insert("FBar_CD", 256);
+        // clang-format off
+        test::addDataRows<EncoderRefusesWhatTheRecordCannotCarryRow>({
+            {.name = "nine-digit department", .table = "KVB_20", .values = QVariantMap{{"DP_No", 123456789}}},
+            {.name = "negative main group", .table = "KVB_23", .values = QVariantMap{{"MG_No", -1}}},
+            {.name = "negative tax", .table = "KVB_23", .values = QVariantMap{{"MG_No", 1}, {"Tax_No", -3}}},
+            {.name = "three-digit flexible field", .table = "KVB_14", .values = wideType},
+            {.name = "flags above a byte", .table = "KVB_14", .values = wideFlags},
+            {.name = "name outside the code page", .table = "KVB_20", .values = QVariantMap{{"DP_No", 1}, {"DP_Name", QStringLiteral("\u4e2d")}}},
+        });
+        // clang-format on
     }
     void encoderRefusesWhatTheRecordCannotCarry()
     {
-        QFETCH(QString, table);
-        QFETCH(QVariantMap, row);
-        row.insert("KVBBinData", QByteArray("old"));
-        addRow(table, row);
-        gRsWork.openTable(table);
-        QVERIFY_THROWS_EXCEPTION(CodecError, EncodeKVBRecord(table));
+        QFETCH(EncoderRefusesWhatTheRecordCannotCarryRow, row);
+        QVariantMap values = row.values;
+        values.insert("KVBBinData", QByteArray("old"));
+        addRow(row.table, values);
+        gRsWork.openTable(row.table);
+        QVERIFY_THROWS_EXCEPTION(CodecError, EncodeKVBRecord(row.table));
         QCOMPARE(gRsWork.bytesValue("KVBBinData"), QByteArray("old"));
         gRsWork.close();
     }
@@ -148,18 +164,19 @@ private slots:
 
     void decoderSkipsRowsWithoutAWholeRecord_data()
     {
-        QTest::addColumn<QVariant>("record");
-        QTest::newRow("no record") << QVariant();
-        QTest::newRow("empty") << QVariant(QByteArray(""));
-        QTest::newRow("short") << QVariant(hex("00000097 0016") + "Fruit");
-        QTest::newRow("not packed decimal") << QVariant(hex("000000A7 0016") + "Fruit" + QByteArray(11, '\0'));
-        QTest::newRow("too long") << QVariant(hex("00000097 0016") + QByteArray(17, 'x'));
+        test::addDataRows<DecoderSkipsRowsWithoutAWholeRecordRow>({
+            {.name = "no record"},
+            {.name = "empty", .record = QVariant(QByteArray(""))},
+            {.name = "short", .record = QVariant(hex("00000097 0016") + "Fruit")},
+            {.name = "not packed decimal", .record = QVariant(hex("000000A7 0016") + "Fruit" + QByteArray(11, '\0'))},
+            {.name = "too long", .record = QVariant(hex("00000097 0016") + QByteArray(17, 'x'))},
+        });
     }
     void decoderSkipsRowsWithoutAWholeRecord()
     {
-        QFETCH(QVariant, record);
-        const QVariantMap row{{"DP_No", 4}, {"DP_Name", "Kept"}, {"KVBBinData", record}};
-        const qint64 bad = addRow("KVB_20", row);
+        QFETCH(DecoderSkipsRowsWithoutAWholeRecordRow, row);
+        const QVariantMap values{{"DP_No", 4}, {"DP_Name", "Kept"}, {"KVBBinData", row.record}};
+        const qint64 bad = addRow("KVB_20", values);
         const qint64 good = addRow(
             "KVB_20", {{"DP_No", 1}, {"KVBBinData", hex("00000007 0016") + "Seven" + QByteArray(11, '\0')}});
         QString error;

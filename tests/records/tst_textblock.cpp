@@ -25,8 +25,6 @@ struct BlockCase {
 
 } // namespace
 
-Q_DECLARE_METATYPE(BlockCase)
-
 struct BlockLengthRow {
     const char* name;
     QByteArray data;

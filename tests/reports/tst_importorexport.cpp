@@ -1,4 +1,5 @@
 #include "support/CodecTestDb.h"
+#include "support/DataRows.h"
 #include "support/TestSupport.h"
 #include "support/TransferFixture.h"
 
@@ -128,8 +129,11 @@ private slots:
 
     void handlers_data()
     {
+        const auto name = [](const Row& r) {
+            return QStringLiteral("%1 %2").arg(QLatin1String(r.steps)).arg(r.country);
+        };
         // clang-format off
-        const Row rows[] = {
+        test::addDataRows<Row>({
             {.steps = "add:ST_No", .state = "choice=ST_No*;st=0;mg=1;sizes=0/0;font=hidden;sep=0;chk=0;messages="},
             {.steps = "add:ST_No,remove", .state = "choice=;st=1;mg=1;sizes=0/0;font=hidden;sep=0;chk=0;messages="},
             {.steps = "mode:1,add:PLU_MG,mode:0", .state = "choice=PLU_MG*;st=1;mg=1;sizes=0/0;font=hidden;sep=0;chk=0;messages="},
@@ -146,22 +150,14 @@ private slots:
             {.steps = "add:PLU_No,click:cmdImport", .state = "choice=PLU_No*;st=1;mg=1;sizes=0/0;font=hidden;sep=0;chk=0;messages=PLUTitle"},
             {.steps = "add:PLU_No,click:cmdImport", .file = "dir/", .state = "choice=PLU_No*;st=1;mg=1;sizes=0/0;font=hidden;sep=0;chk=0;messages=PLUTitle,fileReadErr"},
             {.steps = "mode:1,add:PLU_No,click:cmdExport", .file = "dir/", .state = "choice=PLU_No*;st=1;mg=1;sizes=0/0;font=hidden;sep=0;chk=0;messages=PLUTitle,fileWriteErr"},
-        };
+        }, name);
         // clang-format on
-        QTest::addColumn<QString>("steps");
-        QTest::addColumn<int>("country");
-        QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<QString>("expected");
-        for (const Row& r : rows)
-            QTest::addRow("%s %d", r.steps, r.country) << r.steps << r.country << QByteArray(r.file) << r.state;
     }
     void handlers()
     {
-        QFETCH(QString, steps);
-        QFETCH(int, country);
-        QFETCH(QByteArray, file);
-        QFETCH(QString, expected);
-        gSettings().gSysCountry = qint16(country);
+        QFETCH(Row, row);
+        const QByteArray file(row.file);
+        gSettings().gSysCountry = qint16(row.country);
         if (file == "dir/") {
             m_chosen = QStringLiteral("no/such/out.txt");
         } else if (!file.isEmpty()) {
@@ -172,7 +168,7 @@ private slots:
         }
         frmImportOrExport* w = open();
         auto* list = find<QListWidget>(w, "listItem");
-        for (const QString& step : steps.split(QLatin1Char(','))) {
+        for (const QString& step : QString::fromLatin1(row.steps).split(QLatin1Char(','))) {
             const QString arg = step.section(QLatin1Char(':'), 1);
             if (step.startsWith(QLatin1String("add:"))) {
                 ui::setListIndex(list,
@@ -192,7 +188,7 @@ private slots:
                 find<QPushButton>(w, qPrintable(arg))->click();
             }
         }
-        QCOMPARE(state(w), expected);
+        QCOMPARE(state(w), QLatin1String(row.state));
         QVERIFY(w->isEnabled() && !find<QLabel>(w, "labWaiting")->isVisible());
     }
 

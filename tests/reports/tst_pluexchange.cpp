@@ -118,6 +118,16 @@ struct ChoiceRow {
 
 } // namespace
 
+struct FailedWriteChangesNothingRow {
+    const char* name;
+    int stop; // after that line; -1: none
+};
+
+struct UnreadableFilesRow {
+    const char* name;
+    QString file{}; // in the test's folder, or a path from the root
+};
+
 class TestPluExchange : public QObject {
     Q_OBJECT
 
@@ -361,14 +371,15 @@ private slots:
     // block holds every line), leaves the table and every mark as they were.
     void failedWriteChangesNothing_data()
     {
-        QTest::addColumn<int>("stop"); // after that line; -1: none
-        QTest::newRow("write fails") << -1;
-        QTest::newRow("stop requested before the first block") << 0;
-        QTest::newRow("stop requested after the first line") << 1;
+        test::addDataRows<FailedWriteChangesNothingRow>({
+            {.name = "write fails", .stop = -1},
+            {.name = "stop requested before the first block", .stop = 0},
+            {.name = "stop requested after the first line", .stop = 1},
+        });
     }
     void failedWriteChangesNothing()
     {
-        QFETCH(int, stop);
+        QFETCH(FailedWriteChangesNothingRow, row);
         addPlus({"ST_No=1;PLU_No=1;PLU_UPrice=7;Is_Selected=1", "ST_No=2;PLU_No=9;Is_Selected=0"});
         const test::FailingWrites refuse(QStringLiteral("BEFORE INSERT ON KVB_25 WHEN NEW.PLU_No = 3000"));
         QByteArray bytes;
@@ -376,12 +387,12 @@ private slots:
             bytes += QByteArray::number(n) + "\t1\r\n";
         const PluImportRequest request{
             .columns = {"PLU_No", "PLU_UPrice"}, .override = true, .storeText = "1", .mainGroupText = "997"};
-        if (stop == 0)
+        if (row.stop == 0)
             events::requestStop();
-        else if (stop == 1)
+        else if (row.stop == 1)
             events::atNextPump(
                 [] { events::requestStop(); }); // the pump after the first line, which replaced the stored PLU 1
-        if (stop >= 0) {
+        if (row.stop >= 0) {
             QVERIFY_THROWS_EXCEPTION(events::StopError, import(bytes, request));
         } else {
             QVERIFY_THROWS_EXCEPTION(db::DbError, import(bytes, request));
@@ -418,17 +429,18 @@ private slots:
     // end. The choice file likewise.
     void unreadableFiles_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::newRow("missing") << "none.txt";
-        QTest::newRow("named pipe") << "fifo";
-        QTest::newRow("device") << "/dev/zero";
-        QTest::newRow("folder") << "";
+        test::addDataRows<UnreadableFilesRow>({
+            {.name = "missing", .file = "none.txt"},
+            {.name = "named pipe", .file = "fifo"},
+            {.name = "device", .file = "/dev/zero"},
+            {.name = "folder"},
+        });
     }
     void unreadableFiles()
     {
-        QFETCH(QString, name);
+        QFETCH(UnreadableFilesRow, row);
         QCOMPARE(::mkfifo(qPrintable(file(QStringLiteral("fifo"))), 0600), 0);
-        const QString path = name.startsWith(QLatin1Char('/')) ? name : file(name);
+        const QString path = row.file.startsWith(QLatin1Char('/')) ? row.file : file(row.file);
         for (const auto& read : std::initializer_list<std::function<void()>>{
                  [&] { importPlus({.path = path, .columns = {"PLU_No"}}); }, [&] { readPluChoice(path, {}, 41, 6); }}) {
             try {

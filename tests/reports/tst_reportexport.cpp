@@ -1,3 +1,4 @@
+#include "support/DataRows.h"
 #include "support/TestSupport.h"
 #include "support/TransferFixture.h"
 
@@ -43,19 +44,29 @@ ExportRequest plain(const QString& code, const QStringList& columns)
 
 } // namespace
 
-class TestReportExport : public QObject {
+struct ExportFileRow {
+    const char* name;
+    QString code = "DPT0";
+    QStringList rows{};
+    QStringList columns;
+    char separator;
+    bool title = false;
+    QString decimals = "2 3 ."; // price, weight, sign
+    QByteArray file{};
+};
+
+struct ChoiceLinesRow {
+    const char* name;
+    QByteArray bytes{};
+    QList<int> positions;
+};
+
+class TestReportExport : public test::TransferCaseTest {
     Q_OBJECT
 
-    std::unique_ptr<test::TransferFolder> m_folder;
     QString target() const { return m_folder->tempFile(QStringLiteral("report.txt")); }
 
 private slots:
-    void initTestCase()
-    {
-        m_folder = std::make_unique<test::TransferFolder>();
-        QVERIFY2(m_folder->setUp(), qPrintable(m_folder->errorText()));
-    }
-    void cleanupTestCase() { m_folder.reset(); }
     void init()
     {
         text::setAnsiCodePage(QStringLiteral("windows-1252"));
@@ -87,38 +98,27 @@ private slots:
     // Report, rows, chosen columns, separator, title, price and weight decimals, sign; the file's bytes.
     void exportFile_data()
     {
-        QTest::addColumn<QString>("code");
-        QTest::addColumn<QStringList>("rows");
-        QTest::addColumn<QStringList>("columns");
-        QTest::addColumn<char>("separator");
-        QTest::addColumn<bool>("title");
-        QTest::addColumn<QString>("decimals"); // price, weight, sign
-        QTest::addColumn<QByteArray>("file");
-
         // clang-format off
-        QTest::newRow("department example") << "DPT0" << QStringList{"0=7;9=1234"} << QStringList{"Amount_09", "Value_00"} << ',' << true << "2 2 ." << QByteArray("Amount_09,Value_00\r\n12.34,7\r\n");
-        QTest::newRow("field 8 a weight when chosen first") << "DPT0" << QStringList{"0=1;8=7", "0=2;8=12345"} << QStringList{"Weight_08", "Value_00"} << '\t' << false << "2 3 ," << QByteArray("0,007\t1\r\n12,345\t2\r\n");
-        QTest::newRow("field 8 a weight when chosen last, and twice") << "DPT0" << QStringList{"0=1;8=7"} << QStringList{"Value_00", "Weight_08", "Weight_08"} << '\t' << false << "2 3 ." << QByteArray("1\t0.007\t0.007\r\n");
-        QTest::newRow("zero, 10 with 3 decimals, 12 with 0") << "DPT0" << QStringList{"8=10;9=12;13=0;12=0"} << QStringList{"Weight_08", "Amount_09", "Amount_13", "Weight_12"} << '\t' << false << "0 3 ." << QByteArray("0.010\t12.\t0\t0\r\n");
-        QTest::newRow("negative amounts") << "DPT0" << QStringList{"9=-5;13=-1234;0=-5"} << QStringList{"Amount_09", "Amount_13", "Value_00"} << '\t' << false << "2 3 ." << QByteArray("-0.05\t-12.34\t-5\r\n");
-        QTest::newRow("comma sign and comma separator, no quoting") << "DPT0" << QStringList{"9=1234;1=a,b \"c\""} << QStringList{"Amount_09", "Value_01"} << ',' << false << "2 3 ," << QByteArray("12,34,a,b \"c\"\r\n");
-        QTest::newRow("texts in the code page") << "DPT0" << QStringList{"1=Café"} << QStringList{"Value_01"} << '\t' << true << "2 3 ." << QByteArray("Value_01\r\nCaf\xe9\r\n");
-        QTest::newRow("title No and no rows: 0 bytes") << "DPT0" << QStringList() << QStringList{"Value_00"} << '\t' << false << "2 3 ." << QByteArray();
-        QTest::newRow("title Yes and no rows: the title alone") << "MGT0" << QStringList() << QStringList{"Weight_09", "Value_00"} << '\t' << true << "2 3 ." << QByteArray("Weight_09\tValue_00\r\n");
-        QTest::newRow("a Null first column ends the rows; a Null elsewhere is empty") << "INV0" << QStringList{"0=1;6=<null>", "0=<null>", "0=3"} << QStringList{"Value_00", "Amount_06"} << ',' << false << "2 3 ." << QByteArray("1,\r\n");
-        QTest::newRow("sales: the code follows the field") << "SAT0" << QStringList{"0=9;5=100;9=2500;122=-7"} << QStringList{"Amount_122", "Weight_009", "Amount_005", "Value_000"} << '\t' << false << "1 3 ." << QByteArray("-0.7\t2.500\t10.0\t9\r\n");
+        test::addDataRows<ExportFileRow>({
+            {.name = "department example", .rows = QStringList{"0=7;9=1234"}, .columns = QStringList{"Amount_09", "Value_00"}, .separator = ',', .title = true, .decimals = "2 2 .", .file = "Amount_09,Value_00\r\n12.34,7\r\n"},
+            {.name = "field 8 a weight when chosen first", .rows = QStringList{"0=1;8=7", "0=2;8=12345"}, .columns = QStringList{"Weight_08", "Value_00"}, .separator = '\t', .decimals = "2 3 ,", .file = "0,007\t1\r\n12,345\t2\r\n"},
+            {.name = "field 8 a weight when chosen last, and twice", .rows = QStringList{"0=1;8=7"}, .columns = QStringList{"Value_00", "Weight_08", "Weight_08"}, .separator = '\t', .file = "1\t0.007\t0.007\r\n"},
+            {.name = "zero, 10 with 3 decimals, 12 with 0", .rows = QStringList{"8=10;9=12;13=0;12=0"}, .columns = QStringList{"Weight_08", "Amount_09", "Amount_13", "Weight_12"}, .separator = '\t', .decimals = "0 3 .", .file = "0.010\t12.\t0\t0\r\n"},
+            {.name = "negative amounts", .rows = QStringList{"9=-5;13=-1234;0=-5"}, .columns = QStringList{"Amount_09", "Amount_13", "Value_00"}, .separator = '\t', .file = "-0.05\t-12.34\t-5\r\n"},
+            {.name = "comma sign and comma separator, no quoting", .rows = QStringList{"9=1234;1=a,b \"c\""}, .columns = QStringList{"Amount_09", "Value_01"}, .separator = ',', .decimals = "2 3 ,", .file = "12,34,a,b \"c\"\r\n"},
+            {.name = "texts in the code page", .rows = QStringList{"1=Café"}, .columns = QStringList{"Value_01"}, .separator = '\t', .title = true, .file = "Value_01\r\nCaf\xe9\r\n"},
+            {.name = "title No and no rows: 0 bytes", .columns = QStringList{"Value_00"}, .separator = '\t'},
+            {.name = "title Yes and no rows: the title alone", .code = "MGT0", .columns = QStringList{"Weight_09", "Value_00"}, .separator = '\t', .title = true, .file = "Weight_09\tValue_00\r\n"},
+            {.name = "a Null first column ends the rows; a Null elsewhere is empty", .code = "INV0", .rows = QStringList{"0=1;6=<null>", "0=<null>", "0=3"}, .columns = QStringList{"Value_00", "Amount_06"}, .separator = ',', .file = "1,\r\n"},
+            {.name = "sales: the code follows the field", .code = "SAT0", .rows = QStringList{"0=9;5=100;9=2500;122=-7"}, .columns = QStringList{"Amount_122", "Weight_009", "Amount_005", "Value_000"}, .separator = '\t', .decimals = "1 3 .", .file = "-0.7\t2.500\t10.0\t9\r\n"},
+        });
         // clang-format on
     }
 
     void exportFile()
     {
-        QFETCH(QString, code);
-        QFETCH(QStringList, rows);
-        QFETCH(QStringList, columns);
-        QFETCH(char, separator);
-        QFETCH(bool, title);
-        QFETCH(QString, decimals);
-        QFETCH(QByteArray, file);
+        QFETCH(ExportFileRow, row);
+        const auto& [rowName, code, rows, columns, separator, title, decimals, file] = row;
 
         addRows(code, rows);
         const QStringList d = decimals.split(QLatin1Char(' '));
@@ -166,21 +166,20 @@ private slots:
     // Lines that count: a whole number below the count of listItem, blanks around allowed.
     void choiceLines_data()
     {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QList<int>>("positions");
         // clang-format off
-        QTest::newRow("a position twice, a letter, one too large") << QByteArray("2\r\nx\r\n40\r\n2\r\n") << QList<int>{2, 2};
-        QTest::newRow("blanks, no final line end") << QByteArray("  15  \r\n 0 \r\n16\r\n7") << QList<int>{15, 0, 7};
-        QTest::newRow("negative, fraction, huge, binary") << QByteArray("-1\r\n1.5\r\n99999999999999999999\r\n\x01\x02\xff\r\n") + QByteArray(1, '\0') + QByteArray("3\r\n+4\r\n 3 \r\n") << QList<int>{3};
-        QTest::newRow("empty") << QByteArray() << QList<int>();
+        test::addDataRows<ChoiceLinesRow>({
+            {.name = "a position twice, a letter, one too large", .bytes = "2\r\nx\r\n40\r\n2\r\n", .positions = QList<int>{2, 2}},
+            {.name = "blanks, no final line end", .bytes = "  15  \r\n 0 \r\n16\r\n7", .positions = QList<int>{15, 0, 7}},
+            {.name = "negative, fraction, huge, binary", .bytes = QByteArray("-1\r\n1.5\r\n99999999999999999999\r\n\x01\x02\xff\r\n") + QByteArray(1, '\0') + QByteArray("3\r\n+4\r\n 3 \r\n"), .positions = QList<int>{3}},
+            {.name = "empty", .positions = QList<int>()},
+        });
         // clang-format on
     }
 
     void choiceLines()
     {
-        QFETCH(QByteArray, bytes);
-        QFETCH(QList<int>, positions);
-        QCOMPARE(parseColumnChoice(bytes, 16), positions);
+        QFETCH(ChoiceLinesRow, row);
+        QCOMPARE(parseColumnChoice(row.bytes, 16), row.positions);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "support/CodecTestDb.h"
+#include "support/DataRows.h"
 #include "support/FtpServer.h"
 #include "support/TransferFixture.h"
 #include "support/WindowAnswer.h"
@@ -58,6 +59,31 @@ void closeTool(QWidget* w)
 }
 
 } // namespace
+
+struct FetchAndExportRow {
+    const char* name;
+    bool allColumns = false;
+    int separator = 0;
+    bool title = true;
+    QString decimals; // price, weight, sign
+    QString golden;   // or the message of a failure
+};
+
+struct FailedFetchRow {
+    const char* name;
+    QByteArray file{}; // on the scale; none when empty
+    int rows = 0;
+    int answer;
+};
+
+struct ResetRow {
+    const char* name;
+    QStringList clicks;
+    int answer;
+    QStringList ticked{};
+    QStringList disabled{};
+    QStringList deleted{}; // empty: no transfer
+};
 
 class TestReportWindows : public QObject {
     Q_OBJECT
@@ -153,28 +179,22 @@ private slots:
     // choice or all of them, are exported with the separator, title line, decimals and sign of the row.
     void fetchAndExport_data()
     {
-        QTest::addColumn<bool>("allColumns");
-        QTest::addColumn<int>("separator");
-        QTest::addColumn<bool>("title");
-        QTest::addColumn<QString>("decimals"); // price, weight, sign
-        QTest::addColumn<QString>("golden");   // or the message of a failure
         // clang-format off
-        QTest::newRow("Tab, title, 2 and 3 decimals, point") << false << 0 << true << "2 3 ." << "SAT0_tab_title_2_3_point.txt";
-        QTest::newRow("comma, no title, no decimals") << false << 1 << false << "0 0 ." << "SAT0_comma_0_0_point.txt";
-        QTest::newRow("Tab, no title, 3 and 2 decimals, comma") << false << 0 << false << "3 2 ," << "SAT0_tab_3_2_comma.txt";
-        QTest::newRow("every column, comma, title, comma sign") << true << 1 << true << "2 3 ," << "SAT0_all_comma_title_2_3_comma.txt";
-        QTest::newRow("a target that cannot be written") << false << 0 << true << "2 3 ." << "fileWriteErr";
-        QTest::newRow("a report table that cannot be read") << false << 0 << true << "2 3 ." << "dbReadErr";
+        test::addDataRows<FetchAndExportRow>({
+            {.name = "Tab, title, 2 and 3 decimals, point", .decimals = "2 3 .", .golden = "SAT0_tab_title_2_3_point.txt"},
+            {.name = "comma, no title, no decimals", .separator = 1, .title = false, .decimals = "0 0 .", .golden = "SAT0_comma_0_0_point.txt"},
+            {.name = "Tab, no title, 3 and 2 decimals, comma", .title = false, .decimals = "3 2 ,", .golden = "SAT0_tab_3_2_comma.txt"},
+            {.name = "every column, comma, title, comma sign", .allColumns = true, .separator = 1, .decimals = "2 3 ,", .golden = "SAT0_all_comma_title_2_3_comma.txt"},
+            {.name = "a target that cannot be written", .decimals = "2 3 .", .golden = "fileWriteErr"},
+            {.name = "a report table that cannot be read", .decimals = "2 3 .", .golden = "dbReadErr"},
+        });
         // clang-format on
     }
 
     void fetchAndExport()
     {
-        QFETCH(bool, allColumns);
-        QFETCH(int, separator);
-        QFETCH(bool, title);
-        QFETCH(QString, decimals);
-        QFETCH(QString, golden);
+        QFETCH(FetchAndExportRow, row);
+        const auto& [rowName, allColumns, separator, title, decimals, golden] = row;
 
         QVERIFY(test::writeFile(m_server.filePath(QStringLiteral("SAT0UALL.csv")),
                                 test::readFile(DataDir + QStringLiteral("SAT0UALL.csv"))));
@@ -294,18 +314,18 @@ private slots:
     // refuses leaves the two lines before; the question comes all the same.
     void failedFetch_data()
     {
-        QTest::addColumn<QByteArray>("file"); // on the scale; none when empty
-        QTest::addColumn<int>("rows");
-        QTest::addColumn<int>("answer");
-        QTest::newRow("the file is missing on the scale") << QByteArray() << 0 << int(ui::MsgNo);
-        QTest::newRow("the third line fails") << QByteArray("1,1\r\n2,2\r\n3,3\r\n4,4\r\n") << 2 << int(ui::MsgYes);
+        // clang-format off
+        test::addDataRows<FailedFetchRow>({
+            {.name = "the file is missing on the scale", .answer = int(ui::MsgNo)},
+            {.name = "the third line fails", .file = "1,1\r\n2,2\r\n3,3\r\n4,4\r\n", .rows = 2, .answer = int(ui::MsgYes)},
+        });
+        // clang-format on
     }
 
     void failedFetch()
     {
-        QFETCH(QByteArray, file);
-        QFETCH(int, rows);
-        QFETCH(int, answer);
+        QFETCH(FailedFetchRow, row);
+        const auto& [rowName, file, rows, answer] = row;
         if (!file.isEmpty())
             QVERIFY(test::writeFile(m_server.filePath(QStringLiteral("DPT0UALL.csv")), file));
         gDBConnection.exec(QStringLiteral("INSERT INTO DPT0 (Value_00) VALUES ('stale')"));
@@ -326,34 +346,20 @@ private slots:
     // scale in the order of the requests.
     void reset_data()
     {
-        QTest::addColumn<QStringList>("clicks");
-        QTest::addColumn<int>("answer");
-        QTest::addColumn<QStringList>("ticked");
-        QTest::addColumn<QStringList>("disabled");
-        QTest::addColumn<QStringList>("deleted"); // empty: no transfer
         // clang-format off
-        QTest::newRow("daily, period, inventory and journal")
-            << QStringList{"chkResetSalesDaily", "chkResetSalesPeriod", "chkResetInventory", "chkResetJournalReport"}
-            << int(ui::MsgYes)
-            << QStringList{"chkResetSalesDaily", "chkResetSalesPeriod", "chkResetInventory", "chkResetJournalReport"}
-            << QStringList()
-            << QStringList{"SAT0UDLY.csv", "SAT0UTRM.csv", "INV0UALL.csv", "RTB0UALL.csv", "RTT0UALL.csv"};
-        QTest::newRow("all sales unticks and disables daily and period")
-            << QStringList{"chkResetSalesDaily", "chkResetSalesAll", "chkResetStockRecord"} << int(ui::MsgYes)
-            << QStringList{"chkResetSalesAll", "chkResetStockRecord"}
-            << QStringList{"chkResetSalesDaily", "chkResetSalesPeriod"} << QStringList{"SAT0UALL.csv", "STR0UALL.csv"};
-        QTest::newRow("all sales unticked again enables them") << QStringList{"chkResetSalesDaily", "chkResetSalesAll", "chkResetSalesAll"} << int(ui::MsgNo) << QStringList() << QStringList() << QStringList();
-        QTest::newRow("No starts no transfer") << QStringList{"chkResetInventory"} << int(ui::MsgNo) << QStringList{"chkResetInventory"} << QStringList() << QStringList();
+        test::addDataRows<ResetRow>({
+            {.name = "daily, period, inventory and journal", .clicks = QStringList{"chkResetSalesDaily", "chkResetSalesPeriod", "chkResetInventory", "chkResetJournalReport"}, .answer = int(ui::MsgYes), .ticked = QStringList{"chkResetSalesDaily", "chkResetSalesPeriod", "chkResetInventory", "chkResetJournalReport"}, .deleted = QStringList{"SAT0UDLY.csv", "SAT0UTRM.csv", "INV0UALL.csv", "RTB0UALL.csv", "RTT0UALL.csv"}},
+            {.name = "all sales unticks and disables daily and period", .clicks = QStringList{"chkResetSalesDaily", "chkResetSalesAll", "chkResetStockRecord"}, .answer = int(ui::MsgYes), .ticked = QStringList{"chkResetSalesAll", "chkResetStockRecord"}, .disabled = QStringList{"chkResetSalesDaily", "chkResetSalesPeriod"}, .deleted = QStringList{"SAT0UALL.csv", "STR0UALL.csv"}},
+            {.name = "all sales unticked again enables them", .clicks = QStringList{"chkResetSalesDaily", "chkResetSalesAll", "chkResetSalesAll"}, .answer = int(ui::MsgNo)},
+            {.name = "No starts no transfer", .clicks = QStringList{"chkResetInventory"}, .answer = int(ui::MsgNo), .ticked = QStringList{"chkResetInventory"}},
+        });
         // clang-format on
     }
 
     void reset()
     {
-        QFETCH(QStringList, clicks);
-        QFETCH(int, answer);
-        QFETCH(QStringList, ticked);
-        QFETCH(QStringList, disabled);
-        QFETCH(QStringList, deleted);
+        QFETCH(ResetRow, row);
+        const auto& [rowName, clicks, answer, ticked, disabled, deleted] = row;
         const QStringList files{"SAT0UALL.csv", "SAT0UDLY.csv", "SAT0UTRM.csv", "INV0UALL.csv",
                                 "STR0UALL.csv", "RTB0UALL.csv", "RTT0UALL.csv"};
         for (const QString& name : files)

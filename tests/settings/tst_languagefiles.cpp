@@ -1,3 +1,4 @@
+#include "support/DataRows.h"
 #include "support/LanguageFileLayout.h"
 
 #include "app/ui/frmEnd.h"
@@ -96,6 +97,7 @@ struct Tables {
 
 // A language or parameter file damaged as a copy, an editor or a disk can leave it.
 struct DamagedFile {
+    const char* name;
     const char* file = "ini/language.ini";
     const char* as = nullptr; // the name it is written under; nullptr: `file`
     QByteArray (*damage)(const QByteArray& shipped) = [](const QByteArray& shipped) { return shipped; };
@@ -105,7 +107,10 @@ struct DamagedFile {
 
 } // namespace
 
-Q_DECLARE_METATYPE(DamagedFile)
+struct LayoutRow {
+    const char* name;
+    QString file;
+};
 
 class TestLanguageFiles : public QObject {
     Q_OBJECT
@@ -115,16 +120,17 @@ private slots:
 
     void layout_data()
     {
-        QTest::addColumn<QString>("file");
-        QTest::newRow("language.ini") << QString::fromLatin1(paths::LanguageFile);
-        QTest::newRow("ParameterPLU.ini") << QString::fromLatin1(paths::ParameterFile);
+        test::addDataRows<LayoutRow>({
+            {.name = "language.ini", .file = QString::fromLatin1(paths::LanguageFile)},
+            {.name = "ParameterPLU.ini", .file = QString::fromLatin1(paths::ParameterFile)},
+        });
     }
 
     void layout()
     {
-        QFETCH(QString, file);
-        const QString fault = test::languageFileLayoutFault(readAll(programPath(file)), test::textSectionsOf(file),
-                                                            true);
+        QFETCH(LayoutRow, row);
+        const QString fault = test::languageFileLayoutFault(readAll(programPath(row.file)),
+                                                            test::textSectionsOf(row.file), true);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
@@ -256,16 +262,17 @@ private slots:
     // all the same.
     void damagedFiles_data()
     {
-        QTest::addColumn<DamagedFile>("row");
         // clang-format off
-        QTest::newRow("shipped") << DamagedFile{.writeErr = "无法写入文件："};
-        QTest::newRow("empty") << DamagedFile{.damage = [](const QByteArray&) { return QByteArray(); }, .said = {"ini/language.ini"}, .writeErr = "The file could not be written:"};
-        QTest::newRow("cut in half") << DamagedFile{.damage = [](const QByteArray& b) { return b.left(b.indexOf("\r\n", b.size() / 2) + 2); }, .said = {"ini/language.ini: <Chinese>, <Other>"}};
-        QTest::newRow("UTF-16") << DamagedFile{.damage = [](const QByteArray& b) { const QString t = text::decode(b, text::Encoding::Gb18030); return QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char*>(t.utf16()), t.size() * 2); }, .said = {"ini/language.ini"}};
-        QTest::newRow("random bytes") << DamagedFile{.file = "ini/ParameterPLU.ini", .damage = [](const QByteArray&) { QByteArray b(4096, 0); QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(b.data()), b.size() / 4); return b; }, .said = {"ini/ParameterPLU.ini"}};
-        QTest::newRow("a group missing") << DamagedFile{.file = "ini/ParameterPLU.ini", .damage = [](const QByteArray& b) { return QByteArray(b).replace("<Other>", "<Others>"); }, .said = {"ini/ParameterPLU.ini: <Other>"}};
-        QTest::newRow("byte-order mark, 4 million empty lines, CR alone") << DamagedFile{.damage = [](const QByteArray& b) { return "\xEF\xBB\xBF" + QByteArray(4'000'000, '\r') + QByteArray(b).replace("\r\n", "\r"); }, .writeErr = "无法写入文件："};
-        QTest::newRow("a name in another case") << DamagedFile{.as = "ini/Language.INI", .writeErr = "无法写入文件："};
+        test::addDataRows<DamagedFile>({
+            {.name = "shipped", .writeErr = "无法写入文件："},
+            {.name = "empty", .damage = [](const QByteArray&) { return QByteArray(); }, .said = {"ini/language.ini"}, .writeErr = "The file could not be written:"},
+            {.name = "cut in half", .damage = [](const QByteArray& b) { return b.left(b.indexOf("\r\n", b.size() / 2) + 2); }, .said = {"ini/language.ini: <Chinese>, <Other>"}},
+            {.name = "UTF-16", .damage = [](const QByteArray& b) { const QString t = text::decode(b, text::Encoding::Gb18030); return QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char*>(t.utf16()), t.size() * 2); }, .said = {"ini/language.ini"}},
+            {.name = "random bytes", .file = "ini/ParameterPLU.ini", .damage = [](const QByteArray&) { QByteArray b(4096, 0); QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(b.data()), b.size() / 4); return b; }, .said = {"ini/ParameterPLU.ini"}},
+            {.name = "a group missing", .file = "ini/ParameterPLU.ini", .damage = [](const QByteArray& b) { return QByteArray(b).replace("<Other>", "<Others>"); }, .said = {"ini/ParameterPLU.ini: <Other>"}},
+            {.name = "byte-order mark, 4 million empty lines, CR alone", .damage = [](const QByteArray& b) { return "\xEF\xBB\xBF" + QByteArray(4'000'000, '\r') + QByteArray(b).replace("\r\n", "\r"); }, .writeErr = "无法写入文件："},
+            {.name = "a name in another case", .as = "ini/Language.INI", .writeErr = "无法写入文件："},
+        });
         // clang-format on
     }
     void damagedFiles()

@@ -44,6 +44,47 @@ static QString shown(const SettingsRecord& r)
         .join(QLatin1Char('|'));
 }
 
+struct ReadingRow {
+    const char* name;
+    QByteArray file;
+    QString read;
+};
+
+struct BadFilesRow {
+    const char* name;
+    QByteArray file{};
+    int line;
+};
+
+struct RoundTripRow {
+    const char* name;
+    int priceUnit = 0;
+    int store = 1;
+    int lines = 9;
+    QString read;
+};
+
+struct RefusedTextKeepsTheOldFileRow {
+    const char* name;
+    QString currency = "EUR";
+    QString root = "root";
+};
+
+struct FormatterRow {
+    const char* name;
+    int value = 0;
+    int decimals = 2;
+    QString sign = ".";
+    QString text;
+};
+
+struct ReadBackRow {
+    const char* name;
+    QString text{};
+    bool ok = true;
+    int value = 0;
+};
+
 class TestSettings : public QObject {
     Q_OBJECT
 
@@ -67,117 +108,114 @@ private slots:
 
     void reading_data()
     {
-        QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<QString>("read");
         // clang-format off
-        QTest::newRow("shipped file") << test::readFile(kShipped) << "0|Standard|2|.|3|0|0|RMB|0|0|";
-        QTest::newRow("ten lines, own currency of digits") << QByteArray(" 1 \r\n 2 \r\n 0 \r\n 3 \r\n 4 \r\n 2 \r\n123\r\n 5 \r\n 1 \r\nRoot\r\n") << "1|Chinese|2|.|3|4|2|123|5|1|Root";
-        QTest::newRow("store mode 0 drops the root text") << QByteArray("0\r\n2\r\n0\r\n3\r\n0\r\n1\r\n0\r\n0\r\nVelcor Weighing\r\n") << "0|Standard|2|.|3|0|1|$|0|0|";
-        QTest::newRow("sign code 7 is a comma, language 2") << QByteArray(" 2 \r\n 2 \r\n 7 \r\n 3 \r\n 0 \r\n 0 \r\n 3 \r\n 0 \r\nx\r\n") << "2|Other|2|,|3|0|0|RMB|3|0|";
-        QTest::newRow("language 3 leaves the group name empty") << QByteArray(" 3 \r\n 2 \r\n 1 \r\n 3 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\nx\r\n") << "3||2|,|3|0|0|RMB|0|0|";
-        QTest::newRow("price unit 5 reads no extra line") << QByteArray(" 0 \r\n 2 \r\n 0 \r\n 3 \r\n 0 \r\n 5 \r\n 6 \r\n 1 \r\nTop\r\n") << "0|Standard|2|.|3|0|5||6|1|Top";
-        QTest::newRow("byte-order mark, lines ended by CR alone") << QByteArray("\xEF\xBB\xBF 1 \r 2 \r 0 \r 3 \r 4 \r 2 \r123\r 5 \r 1 \rRoot\r") << "1|Chinese|2|.|3|4|2|123|5|1|Root";
-        QTest::newRow("no final line end") << QByteArray(" 0 \r\n 2 \r\n 0 \r\n 3 \r\n 0 \r\n 0 \r\n 0 \r\n 1 \r\nTop") << "0|Standard|2|.|3|0|0|RMB|0|1|Top";
+        test::addDataRows<ReadingRow>({
+            {.name = "shipped file", .file = test::readFile(kShipped), .read = "0|Standard|2|.|3|0|0|RMB|0|0|"},
+            {.name = "ten lines, own currency of digits", .file = " 1 \r\n 2 \r\n 0 \r\n 3 \r\n 4 \r\n 2 \r\n123\r\n 5 \r\n 1 \r\nRoot\r\n", .read = "1|Chinese|2|.|3|4|2|123|5|1|Root"},
+            {.name = "store mode 0 drops the root text", .file = "0\r\n2\r\n0\r\n3\r\n0\r\n1\r\n0\r\n0\r\nVelcor Weighing\r\n", .read = "0|Standard|2|.|3|0|1|$|0|0|"},
+            {.name = "sign code 7 is a comma, language 2", .file = " 2 \r\n 2 \r\n 7 \r\n 3 \r\n 0 \r\n 0 \r\n 3 \r\n 0 \r\nx\r\n", .read = "2|Other|2|,|3|0|0|RMB|3|0|"},
+            {.name = "language 3 leaves the group name empty", .file = " 3 \r\n 2 \r\n 1 \r\n 3 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\nx\r\n", .read = "3||2|,|3|0|0|RMB|0|0|"},
+            {.name = "price unit 5 reads no extra line", .file = " 0 \r\n 2 \r\n 0 \r\n 3 \r\n 0 \r\n 5 \r\n 6 \r\n 1 \r\nTop\r\n", .read = "0|Standard|2|.|3|0|5||6|1|Top"},
+            {.name = "byte-order mark, lines ended by CR alone", .file = "\xEF\xBB\xBF 1 \r 2 \r 0 \r 3 \r 4 \r 2 \r123\r 5 \r 1 \rRoot\r", .read = "1|Chinese|2|.|3|4|2|123|5|1|Root"},
+            {.name = "no final line end", .file = " 0 \r\n 2 \r\n 0 \r\n 3 \r\n 0 \r\n 0 \r\n 0 \r\n 1 \r\nTop", .read = "0|Standard|2|.|3|0|0|RMB|0|1|Top"},
+        });
         // clang-format on
     }
 
     void reading()
     {
-        QFETCH(QByteArray, file);
+        QFETCH(ReadingRow, row);
         SettingsRecord r;
         SettingsFileError err;
-        QVERIFY2(readSettingsFile(writeRaw(file), &r, &err), qPrintable(err.message));
-        QTEST(shown(r), "read");
+        QVERIFY2(readSettingsFile(writeRaw(row.file), &r, &err), qPrintable(err.message));
+        QCOMPARE(shown(r), row.read);
     }
 
     void badFiles_data()
     {
-        QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<int>("line");
         // clang-format off
-        QTest::newRow("empty file") << QByteArray() << 1;
-        QTest::newRow("ends after line 5") << QByteArray(" 0 \r\n 2 \r\n 0 \r\n 3 \r\n 0 \r\n") << 6;
-        QTest::newRow("missing root line") << QByteArray(" 0 \r\n 2 \r\n 0 \r\n 3 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n") << 9;
-        QTest::newRow("currency line missing") << QByteArray(" 0 \r\n 2 \r\n 0 \r\n 3 \r\n 0 \r\n 2 \r\n") << 7;
-        QTest::newRow("letters") << QByteArray(" 0 \r\n two \r\n 0 \r\n 3 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\nx\r\n") << 2;
-        QTest::newRow("beyond 16 bits") << QByteArray(" 0 \r\n 2 \r\n 0 \r\n 40000 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\nx\r\n") << 4;
-        QTest::newRow("a tab is no blank") << QByteArray(" 0 \r\n 2 \r\n 0 \r\n 3 \r\n\t0\r\n 0 \r\n 0 \r\n 0 \r\nx\r\n") << 5;
-        QTest::newRow("empty number line") << QByteArray(" 0 \r\n 2 \r\n\r\n 3 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\nx\r\n") << 3;
+        test::addDataRows<BadFilesRow>({
+            {.name = "empty file", .line = 1},
+            {.name = "ends after line 5", .file = " 0 \r\n 2 \r\n 0 \r\n 3 \r\n 0 \r\n", .line = 6},
+            {.name = "missing root line", .file = " 0 \r\n 2 \r\n 0 \r\n 3 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n", .line = 9},
+            {.name = "currency line missing", .file = " 0 \r\n 2 \r\n 0 \r\n 3 \r\n 0 \r\n 2 \r\n", .line = 7},
+            {.name = "letters", .file = " 0 \r\n two \r\n 0 \r\n 3 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\nx\r\n", .line = 2},
+            {.name = "beyond 16 bits", .file = " 0 \r\n 2 \r\n 0 \r\n 40000 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\nx\r\n", .line = 4},
+            {.name = "a tab is no blank", .file = " 0 \r\n 2 \r\n 0 \r\n 3 \r\n\t0\r\n 0 \r\n 0 \r\n 0 \r\nx\r\n", .line = 5},
+            {.name = "empty number line", .file = " 0 \r\n 2 \r\n\r\n 3 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\nx\r\n", .line = 3},
+        });
         // clang-format on
     }
 
     void badFiles()
     {
-        QFETCH(QByteArray, file);
+        QFETCH(BadFilesRow, row);
         SettingsRecord r;
         r.gCurrencySymbol = QStringLiteral("kept");
         SettingsFileError err;
-        QVERIFY(!readSettingsFile(writeRaw(file), &r, &err));
-        QTEST(err.line, "line");
+        QVERIFY(!readSettingsFile(writeRaw(row.file), &r, &err));
+        QCOMPARE(err.line, row.line);
         QVERIFY(!err.message.isEmpty());
         QCOMPARE(r.gCurrencySymbol, QStringLiteral("kept"));
     }
 
     void roundTrip_data()
     {
-        QTest::addColumn<int>("priceUnit");
-        QTest::addColumn<int>("store");
-        QTest::addColumn<int>("lines");
-        QTest::addColumn<QString>("read");
-        QTest::newRow("price unit 0, store mode 0") << 0 << 0 << 9 << "2|Other|3|,|1|5|0|RMB|-4|0|";
-        QTest::newRow("price unit 1, store mode 1") << 1 << 1 << 9 << "2|Other|3|,|1|5|1|$|-4|1|Caf\u00E9 root";
-        QTest::newRow("price unit 2, store mode 1")
-            << 2 << 1 << 10 << "2|Other|3|,|1|5|2|EUR \u20AC|-4|1|Caf\u00E9 root";
+        // clang-format off
+        test::addDataRows<RoundTripRow>({
+            {.name = "price unit 0, store mode 0", .store = 0, .read = "2|Other|3|,|1|5|0|RMB|-4|0|"},
+            {.name = "price unit 1, store mode 1", .priceUnit = 1, .read = "2|Other|3|,|1|5|1|$|-4|1|Caf\u00E9 root"},
+            {.name = "price unit 2, store mode 1", .priceUnit = 2, .lines = 10, .read = "2|Other|3|,|1|5|2|EUR \u20AC|-4|1|Caf\u00E9 root"},
+        });
+        // clang-format on
     }
 
     void roundTrip()
     {
-        QFETCH(int, priceUnit);
-        QFETCH(int, store);
+        QFETCH(RoundTripRow, row);
         SettingsRecord w;
         w.gLanguageIndex = 2;
         w.gPricePoint = 3;
         w.gPointType = 7;
         w.gWeightPoint = 1;
         w.gDateType = 5;
-        w.gPriceUnit = qint16(priceUnit);
+        w.gPriceUnit = qint16(row.priceUnit);
         w.gCurrencySymbol = QStringLiteral("EUR \u20AC");
         w.gSysCountry = -4;
-        w.gSysStore = qint16(store);
+        w.gSysStore = qint16(row.store);
         w.gTreeRootName = QStringLiteral("Caf\u00E9 root");
         const QString path = m_dir.filePath(QStringLiteral("roundtrip.cfg"));
         writeSettingsFile(path, w);
         const QByteArray raw = test::readFile(path);
-        QTEST(int(raw.count("\r\n")), "lines");
+        QCOMPARE(int(raw.count("\r\n")), row.lines);
         QVERIFY(raw.startsWith(" 2 \r\n 3 \r\n 7 \r\n 1 \r\n 5 \r\n"));
         QVERIFY(raw.contains("\r\n-4 \r\n"));
         SettingsRecord r;
         QVERIFY(readSettingsFile(path, &r));
-        QTEST(shown(r), "read");
+        QCOMPARE(shown(r), row.read);
     }
 
     // A text holding a line break would move every later line and be read back as other values; one the code
     // page cannot hold would come back as other characters. Either leaves the old file.
     void refusedTextKeepsTheOldFile_data()
     {
-        QTest::addColumn<QString>("currency");
-        QTest::addColumn<QString>("root");
-        QTest::newRow("currency CR LF") << QStringLiteral("$\r\n 3") << QStringLiteral("root");
-        QTest::newRow("currency LF") << QStringLiteral("a\nb") << QStringLiteral("root");
-        QTest::newRow("root text") << QStringLiteral("EUR") << QStringLiteral("first\r\nsecond");
-        QTest::newRow("root not in the code page") << QStringLiteral("EUR") << QStringLiteral("\u4E2D");
+        test::addDataRows<RefusedTextKeepsTheOldFileRow>({
+            {.name = "currency CR LF", .currency = "$\r\n 3"},
+            {.name = "currency LF", .currency = "a\nb"},
+            {.name = "root text", .root = "first\r\nsecond"},
+            {.name = "root not in the code page", .root = QStringLiteral("\u4E2D")},
+        });
     }
 
     void refusedTextKeepsTheOldFile()
     {
-        QFETCH(QString, currency);
-        QFETCH(QString, root);
+        QFETCH(RefusedTextKeepsTheOldFileRow, row);
         const QString path = writeRaw(" 0 \r\n 2 \r\n 0 \r\n 3 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\nold\r\n");
         SettingsRecord w;
         w.gPriceUnit = 2;
-        w.gCurrencySymbol = currency;
+        w.gCurrencySymbol = row.currency;
         w.gSysStore = 1;
-        w.gTreeRootName = root;
+        w.gTreeRootName = row.root;
         QVERIFY_THROWS_EXCEPTION(text::FileError, writeSettingsFile(path, w));
         QVERIFY(test::readFile(path).endsWith("old\r\n"));
         QVERIFY_THROWS_EXCEPTION(text::FileError, writeSettingsFile(m_dir.filePath("no/such/dir/setting.cfg"), {}));
@@ -185,39 +223,32 @@ private slots:
 
     void formatter_data()
     {
-        QTest::addColumn<int>("value");
-        QTest::addColumn<int>("decimals");
-        QTest::addColumn<QString>("sign");
-        QTest::addColumn<QString>("text");
-        // clang-format off
-        QTest::newRow("12345/2") << 12345 << 2 << "." << "123.45";
-        QTest::newRow("100/2") << 100 << 2 << "." << "1.00";
-        QTest::newRow("12/2") << 12 << 2 << "." << "0.12";
-        QTest::newRow("5/2") << 5 << 2 << "." << "0.05";
-        QTest::newRow("0/2") << 0 << 2 << "." << "0.00";
-        QTest::newRow("5/3") << 5 << 3 << "." << "0.005";
-        QTest::newRow("0/1") << 0 << 1 << "." << "0.0";
-        QTest::newRow("1234/0") << 1234 << 0 << "." << "1234";
-        QTest::newRow("0/0") << 0 << 0 << "." << "0";
-        QTest::newRow("123/3") << 123 << 3 << "." << "0.123";
-        QTest::newRow("ten digits") << 2147483647 << 2 << "." << "21474836.47";
-        QTest::newRow("comma") << 1050 << 2 << "," << "10,50";
-        QTest::newRow("negative small") << -5 << 2 << "." << "-0.05";
-        QTest::newRow("negative") << -1234 << 2 << "." << "-12.34";
-        QTest::newRow("most negative") << int(-2147483648LL) << 3 << "," << "-2147483,648";
-        // clang-format on
+        test::addDataRows<FormatterRow>({
+            {.name = "12345/2", .value = 12345, .text = "123.45"},
+            {.name = "100/2", .value = 100, .text = "1.00"},
+            {.name = "12/2", .value = 12, .text = "0.12"},
+            {.name = "5/2", .value = 5, .text = "0.05"},
+            {.name = "0/2", .text = "0.00"},
+            {.name = "5/3", .value = 5, .decimals = 3, .text = "0.005"},
+            {.name = "0/1", .decimals = 1, .text = "0.0"},
+            {.name = "1234/0", .value = 1234, .decimals = 0, .text = "1234"},
+            {.name = "0/0", .decimals = 0, .text = "0"},
+            {.name = "123/3", .value = 123, .decimals = 3, .text = "0.123"},
+            {.name = "ten digits", .value = 2147483647, .text = "21474836.47"},
+            {.name = "comma", .value = 1050, .sign = ",", .text = "10,50"},
+            {.name = "negative small", .value = -5, .text = "-0.05"},
+            {.name = "negative", .value = -1234, .text = "-12.34"},
+            {.name = "most negative", .value = int(-2147483648LL), .decimals = 3, .sign = ",", .text = "-2147483,648"},
+        });
     }
 
     void formatter()
     {
-        QFETCH(int, value);
-        QFETCH(int, decimals);
-        QFETCH(QString, sign);
-        QFETCH(QString, text);
-        QCOMPARE(FormatFixedDecimal(value, qint16(decimals), sign), text);
+        QFETCH(FormatterRow, row);
+        QCOMPARE(FormatFixedDecimal(row.value, qint16(row.decimals), row.sign), row.text);
         qint32 back = -1;
-        QVERIFY(ReadFixedDecimal(text, sign, &back));
-        QCOMPARE(back, value);
+        QVERIFY(ReadFixedDecimal(row.text, row.sign, &back));
+        QCOMPARE(back, row.value);
     }
 
     void formatterFollowsTheSettings()
@@ -264,26 +295,24 @@ private slots:
 
     void readBack_data()
     {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("ok");
-        QTest::addColumn<int>("value");
-        QTest::newRow("empty is zero") << "" << true << 0;
-        QTest::newRow("1.25") << "1.25" << true << 125;
-        QTest::newRow("digits after the sign are not counted") << "1.5" << true << 15;
-        QTest::newRow("plain digits") << "0012" << true << 12;
-        QTest::newRow("letters") << "1a" << false << 0;
-        QTest::newRow("beyond 32 bits") << "99999999.99" << false << 0;
-        QTest::newRow("only a sign") << "." << false << 0;
+        test::addDataRows<ReadBackRow>({
+            {.name = "empty is zero"},
+            {.name = "1.25", .text = "1.25", .value = 125},
+            {.name = "digits after the sign are not counted", .text = "1.5", .value = 15},
+            {.name = "plain digits", .text = "0012", .value = 12},
+            {.name = "letters", .text = "1a", .ok = false},
+            {.name = "beyond 32 bits", .text = "99999999.99", .ok = false},
+            {.name = "only a sign", .text = ".", .ok = false},
+        });
     }
 
     void readBack()
     {
-        QFETCH(QString, text);
-        QFETCH(bool, ok);
+        QFETCH(ReadBackRow, row);
         qint32 v = 0;
-        QCOMPARE(ReadFixedDecimal(text, QStringLiteral("."), &v), ok);
-        if (ok)
-            QTEST(int(v), "value");
+        QCOMPARE(ReadFixedDecimal(row.text, QStringLiteral("."), &v), row.ok);
+        if (row.ok)
+            QCOMPARE(int(v), row.value);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "support/DataRows.h"
 #include "support/TestSupport.h"
 
 #include "platform/text/Ansi.h"
@@ -49,6 +50,12 @@ QStringList parallelLines(int n)
 }
 
 } // namespace
+
+struct RefusedRow {
+    const char* name;
+    QByteArray bytes{};
+    TranslationFile::Load result = TranslationFile::Load::Invalid;
+};
 
 class TestTranslation : public QObject {
     Q_OBJECT
@@ -105,36 +112,33 @@ private slots:
     // A file the editor refuses: nothing held, and closing writes nothing.
     void refused_data()
     {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<int>("result");
-
         QStringList shifted = fourteenLines();
         shifted.removeAt(12); // block 3 lacks a line: keys would pair with other keys
         shifted.insert(13, QStringLiteral("c=Gamma"));
-        QTest::newRow("blocks not parallel") << crlf(shifted) << int(TranslationFile::Load::Invalid);
         QStringList sectionForEntry = fourteenLines();
         sectionForEntry[11] = QStringLiteral("x=[frm_Test]");
-        QTest::newRow("an entry paired with a section line")
-            << crlf(sectionForEntry) << int(TranslationFile::Load::Invalid);
         QStringList lastEntry = fourteenLines();
         lastEntry[4] = QStringLiteral("c=Gamma");
-        QTest::newRow("an entry whose partner lies beyond the last line")
-            << crlf(lastEntry) << int(TranslationFile::Load::Invalid);
-        QTest::newRow("3002 lines") << crlf(parallelLines(3002)) << int(TranslationFile::Load::Invalid);
-        QTest::newRow("no GB18030") << QByteArray("<Standard>\r\na=\x81\r\n") << int(TranslationFile::Load::Invalid);
-        QTest::newRow("missing") << QByteArray() << int(TranslationFile::Load::Unreadable);
+        test::addDataRows<RefusedRow>({
+            {.name = "blocks not parallel", .bytes = crlf(shifted)},
+            {.name = "an entry paired with a section line", .bytes = crlf(sectionForEntry)},
+            {.name = "an entry whose partner lies beyond the last line", .bytes = crlf(lastEntry)},
+            {.name = "3002 lines", .bytes = crlf(parallelLines(3002))},
+            {.name = "no GB18030", .bytes = "<Standard>\r\na=\x81\r\n"},
+            {.name = "missing", .result = TranslationFile::Load::Unreadable},
+        });
     }
 
     void refused()
     {
-        QFETCH(QByteArray, bytes);
-        QFETCH(int, result);
+        QFETCH(RefusedRow, row);
+        const auto& [rowName, bytes, result] = row;
         QString path = m_dir.filePath(QStringLiteral("missing.ini"));
         if (!bytes.isEmpty())
             path = write(bytes);
         TranslationFile file;
         QString reason;
-        QCOMPARE(int(file.load(path, &reason)), result);
+        QCOMPARE(file.load(path, &reason), result);
         QVERIFY(!reason.isEmpty());
         QVERIFY(!file.isLoaded());
         QCOMPARE(file.rowCount(), 0);

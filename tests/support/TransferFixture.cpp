@@ -60,6 +60,14 @@ void TransferFolderTest::cleanup()
     m_folder.reset();
 }
 
+void TransferCaseTest::initTestCase()
+{
+    m_folder = std::make_unique<TransferFolder>();
+    QVERIFY2(m_folder->setUp(), qPrintable(m_folder->errorText()));
+}
+
+void TransferCaseTest::cleanupTestCase() { m_folder.reset(); }
+
 QString TransferFolder::tempFile(const QString& name) const { return m_folder.file(QStringLiteral("temp/") + name); }
 
 bool TransferFolder::writeTempFile(const QString& name, const QByteArray& bytes) const

@@ -51,6 +51,18 @@ private slots:
     void cleanup();
 };
 
+// The base of a test whose functions share one TransferFolder on the shipped schema, m_folder, made for the case.
+class TransferCaseTest : public QObject {
+    Q_OBJECT
+
+protected:
+    std::unique_ptr<TransferFolder> m_folder;
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+};
+
 // Counts the rows of a table of the working database.
 int rowCount(const QString& table);
 

@@ -1,5 +1,6 @@
 #include "mainwindow/NodeRows.h"
 #include "support/CodecTestDb.h"
+#include "support/DataRows.h"
 #include "support/FtpServer.h"
 #include "support/TransferFixture.h"
 #include "support/WindowAnswer.h"
@@ -61,6 +62,30 @@ const QString kBuilt = k257 + ',' + k258 + QStringLiteral(",259:");
 
 } // namespace
 
+struct ProtocolRow {
+    const char* name;
+    TransferMode mode = TransferSend;
+    // The boxes ticked, then "ok", "cancel", "frame" or "done" (closed as the end of the program closes it).
+    QString answer;
+    QString files;
+    QString marks = "1:1,3:0,3:0 1:1,3:0,3:0,1:0,3:0"; // KVB_20 and KVB_23
+    QString built;
+};
+
+struct PassFailuresRow {
+    const char* name;
+    QString sql; // test::runSteps(): "sql:" or "fail:"
+    QString built;
+    QString message;
+    QString files;
+};
+
+struct MarkStoreForDownloadRow {
+    const char* name;
+    QString table;
+    QString marks; // KVB_14, KVB_20, KVB_23
+};
+
 class TestFrmDownLoad : public QObject {
     Q_OBJECT
 
@@ -119,43 +144,38 @@ private slots:
     // rows only; Cancel and the frame add and mark nothing; a send builds the marked PLUs' records, a delete none.
     void protocol_data()
     {
-        QTest::addColumn<int>("mode");
-        // The boxes ticked, then "ok", "cancel", "frame" or "done" (closed as the end of the program closes it).
-        QTest::addColumn<QString>("answer");
-        QTest::addColumn<QString>("files");
-        QTest::addColumn<QString>("marks"); // KVB_20 and KVB_23
-        QTest::addColumn<QString>("built");
         const QString none = QStringLiteral("257:,258:,259:");
         // clang-format off
-        QTest::newRow("send, both boxes") << int(TransferSend) << "dept mg ok" << "PLU0UALL.csv,DEP0UALL.csv,MGP0UALL.csv" << "1:0,3:1,3:1 1:0,3:1,3:1,1:0,3:1" << kBuilt;
-        QTest::newRow("send, no box") << int(TransferSend) << "ok" << "PLU0UALL.csv" << "1:1,3:0,3:0 1:1,3:0,3:0,1:0,3:0" << kBuilt;
-        QTest::newRow("send, both boxes, Cancel") << int(TransferSend) << "dept mg cancel" << "none" << "1:1,3:0,3:0 1:1,3:0,3:0,1:0,3:0" << kBuilt;
-        QTest::newRow("send, the frame") << int(TransferSend) << "dept frame" << "none" << "1:1,3:0,3:0 1:1,3:0,3:0,1:0,3:0" << kBuilt;
-        QTest::newRow("send, closed by the end of the program") << int(TransferSend) << "dept done" << "none" << "1:1,3:0,3:0 1:1,3:0,3:0,1:0,3:0" << kBuilt;
-        QTest::newRow("delete, the main groups") << int(TransferDelete) << "mg ok" << "PLU0UALL.csv,MGP0UALL.csv" << "1:1,3:0,3:0 1:0,3:1,3:1,1:0,3:1" << none;
+        test::addDataRows<ProtocolRow>({
+            {.name = "send, both boxes", .answer = "dept mg ok", .files = "PLU0UALL.csv,DEP0UALL.csv,MGP0UALL.csv", .marks = "1:0,3:1,3:1 1:0,3:1,3:1,1:0,3:1", .built = kBuilt},
+            {.name = "send, no box", .answer = "ok", .files = "PLU0UALL.csv", .built = kBuilt},
+            {.name = "send, both boxes, Cancel", .answer = "dept mg cancel", .files = "none", .built = kBuilt},
+            {.name = "send, the frame", .answer = "dept frame", .files = "none", .built = kBuilt},
+            {.name = "send, closed by the end of the program", .answer = "dept done", .files = "none", .built = kBuilt},
+            {.name = "delete, the main groups", .mode = TransferDelete, .answer = "mg ok", .files = "PLU0UALL.csv,MGP0UALL.csv", .marks = "1:1,3:0,3:0 1:0,3:1,3:1,1:0,3:1", .built = none},
+        });
         // clang-format on
     }
     void protocol()
     {
-        QFETCH(int, mode);
-        QFETCH(QString, answer);
-        const QString files = send(qint16(mode), [&](QDialog* d) {
-            QCOMPARE(d->windowTitle(), gLangOther.text(mode == TransferSend ? "downTitle" : "delTitle"));
-            if (answer.contains("dept"))
+        QFETCH(ProtocolRow, row);
+        const QString files = send(qint16(row.mode), [&](QDialog* d) {
+            QCOMPARE(d->windowTitle(), gLangOther.text(row.mode == TransferSend ? "downTitle" : "delTitle"));
+            if (row.answer.contains("dept"))
                 d->findChild<QCheckBox*>("chkDept")->click();
-            if (answer.contains("mg"))
+            if (row.answer.contains("mg"))
                 d->findChild<QCheckBox*>("chkMG")->click();
-            if (answer.endsWith("frame"))
+            if (row.answer.endsWith("frame"))
                 d->close();
-            else if (answer.endsWith("done"))
+            else if (row.answer.endsWith("done"))
                 d->QDialog::done(QDialog::Rejected);
             else
-                QTest::mouseClick(d->findChild<QPushButton*>(answer.endsWith("ok") ? "cmdOK" : "cmdCancel"),
+                QTest::mouseClick(d->findChild<QPushButton*>(row.answer.endsWith("ok") ? "cmdOK" : "cmdCancel"),
                                   Qt::LeftButton);
         });
-        QTEST(files, "files");
-        QTEST(marks("KVB_20") + ' ' + marks("KVB_23"), "marks");
-        QTEST(records(), "built");
+        QCOMPARE(files, row.files);
+        QCOMPARE(marks("KVB_20") + ' ' + marks("KVB_23"), row.marks);
+        QCOMPARE(records(), row.built);
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join("; ")));
     }
 
@@ -163,44 +183,39 @@ private slots:
     // the whole pass back, is said, and counts as Cancel.
     void passFailures_data()
     {
-        QTest::addColumn<QString>("sql"); // test::runSteps(): "sql:" or "fail:"
-        QTest::addColumn<QString>("built");
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("files");
         // clang-format off
-        QTest::newRow("a price of nine digits") << "sql:UPDATE KVB_25 SET PLU_UPrice=123456789, KVBBinData=x'AB' WHERE PLU_No=257" << "257:AB," + k258 + ",259:" << "pluRecordKept" << "PLU0UALL.csv";
-        QTest::newRow("the database refuses") << "fail:BEFORE UPDATE ON KVB_25 WHEN NEW.PLU_No=258" << "257:,258:,259:" << "dbWriteErr" << "none";
+        test::addDataRows<PassFailuresRow>({
+            {.name = "a price of nine digits", .sql = "sql:UPDATE KVB_25 SET PLU_UPrice=123456789, KVBBinData=x'AB' WHERE PLU_No=257", .built = "257:AB," + k258 + ",259:", .message = "pluRecordKept", .files = "PLU0UALL.csv"},
+            {.name = "the database refuses", .sql = "fail:BEFORE UPDATE ON KVB_25 WHEN NEW.PLU_No=258", .built = "257:,258:,259:", .message = "dbWriteErr", .files = "none"},
+        });
         // clang-format on
     }
     void passFailures()
     {
-        QFETCH(QString, sql);
-        test::runSteps(nullptr, sql);
+        QFETCH(PassFailuresRow, row);
+        test::runSteps(nullptr, row.sql);
         const QString files = send(TransferSend, [](QDialog* d) { d->findChild<QPushButton*>("cmdOK")->click(); });
-        QTEST(records(), "built");
-        QTEST(files, "files");
-        QFETCH(QString, message);
-        QCOMPARE(m_messages.join("; "), gLangMsg.text(message));
+        QCOMPARE(records(), row.built);
+        QCOMPARE(files, row.files);
+        QCOMPARE(m_messages.join("; "), gLangMsg.text(row.message));
     }
 
     void markStoreForDownload_data()
     {
-        QTest::addColumn<QString>("table");
-        QTest::addColumn<QString>("marks"); // KVB_14, KVB_20, KVB_23
-        // clang-format off
-        QTest::newRow("KVB_14") << "KVB_14" << "1:1,2:1 1:1,3:0,3:0 1:1,3:0,3:0,1:0,3:0";
-        QTest::newRow("KVB_20") << "KVB_20" << "1:1,2:0 1:0,3:1,3:1 1:1,3:0,3:0,1:0,3:0";
-        QTest::newRow("KVB_23") << "KVB_23" << "1:1,2:0 1:1,3:0,3:0 1:0,3:1,3:1,1:0,3:1";
-        QTest::newRow("another name") << "KVB_25" << "1:1,2:0 1:1,3:0,3:0 1:1,3:0,3:0,1:0,3:0";
-        // clang-format on
+        test::addDataRows<MarkStoreForDownloadRow>({
+            {.name = "KVB_14", .table = "KVB_14", .marks = "1:1,2:1 1:1,3:0,3:0 1:1,3:0,3:0,1:0,3:0"},
+            {.name = "KVB_20", .table = "KVB_20", .marks = "1:1,2:0 1:0,3:1,3:1 1:1,3:0,3:0,1:0,3:0"},
+            {.name = "KVB_23", .table = "KVB_23", .marks = "1:1,2:0 1:1,3:0,3:0 1:0,3:1,3:1,1:0,3:1"},
+            {.name = "another name", .table = "KVB_25", .marks = "1:1,2:0 1:1,3:0,3:0 1:1,3:0,3:0,1:0,3:0"},
+        });
     }
     void markStoreForDownload()
     {
-        QFETCH(QString, table);
-        MarkStoreForDownload(table);
-        QTEST(gDBConnection.scalar("SELECT group_concat(FBar_No||':'||Is_Selected) FROM KVB_14").toString() + ' '
-                  + marks("KVB_20") + ' ' + marks("KVB_23"),
-              "marks");
+        QFETCH(MarkStoreForDownloadRow, row);
+        MarkStoreForDownload(row.table);
+        QCOMPARE(gDBConnection.scalar("SELECT group_concat(FBar_No||':'||Is_Selected) FROM KVB_14").toString() + ' '
+                     + marks("KVB_20") + ' ' + marks("KVB_23"),
+                 row.marks);
     }
 
     // A send by the protocol with both boxes ticked, to a scale: the three files in this order, the department and

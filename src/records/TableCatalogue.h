@@ -48,13 +48,21 @@ inline constexpr StoredTable kStoredTables[] = {
 };
 // clang-format on
 
-// The row of a table (exact comparison); nullptr for a table the catalogue lacks.
+// The place of a table in the catalogue (exact comparison); -1 for a table the catalogue lacks. Places, not
+// pointers, for the checks below: a sanitizing compiler cannot compare a pointer with null as it compiles.
+constexpr std::ptrdiff_t storedTableIndex(std::string_view table)
+{
+    for (size_t i = 0; i < std::size(kStoredTables); ++i)
+        if (kStoredTables[i].table == table)
+            return std::ptrdiff_t(i);
+    return -1;
+}
+
+// The row of a table; nullptr for a table the catalogue lacks.
 constexpr const StoredTable* storedTable(std::string_view table)
 {
-    for (const StoredTable& t : kStoredTables)
-        if (t.table == table)
-            return &t;
-    return nullptr;
+    const std::ptrdiff_t i = storedTableIndex(table);
+    return i < 0 ? nullptr : &kStoredTables[i];
 }
 
 // Each table and each file once; a table whose records are dumped is dumped as text too, as the start reloads its
@@ -85,14 +93,14 @@ template<class Rows, class Has> consteval bool namesTheTables(const Rows& rows, 
 {
     std::ptrdiff_t last = -1;
     size_t named = 0, picked = 0;
-    for (const auto& row : rows) {
-        const StoredTable* t = storedTable(row.table);
-        if (!t || !has(*t) || (inOrder && t - kStoredTables <= last))
+    for (size_t r = 0; r < std::size(rows); ++r) {
+        const std::ptrdiff_t i = storedTableIndex(rows[r].table);
+        if (i < 0 || !has(kStoredTables[i]) || (inOrder && i <= last))
             return false;
-        for (const auto& other : rows)
-            if (&other != &row && std::string_view(other.table) == row.table)
+        for (size_t o = 0; o < std::size(rows); ++o)
+            if (o != r && std::string_view(rows[o].table) == rows[r].table)
                 return false;
-        last = t - kStoredTables;
+        last = i;
         ++named;
     }
     for (const StoredTable& t : kStoredTables)

@@ -405,10 +405,7 @@ private slots:
 
     void leaveAndCommit_data()
     {
-        // how the focus moves on; -1: commitFocusedField() instead
-
         // clang-format off
-
         test::addDataRows<LeaveAndCommitRow>({
             {.name = "Tab", .reason = int(Qt::TabFocusReason)},
             {.name = "mouse", .reason = int(Qt::MouseFocusReason)},
@@ -417,7 +414,6 @@ private slots:
             {.name = "menu bar", .reason = int(Qt::MenuBarFocusReason), .leaves = 0},
             {.name = "commit", .reason = -1},
         });
-
         // clang-format on
     }
 
@@ -469,13 +465,11 @@ private slots:
     void modalWindows_data()
     {
         // clang-format off
-
         test::addDataRows<ModalWindowsRow>({
             {.name = "accepted", .answer = "accept", .result = int(QDialog::Accepted)},
             {.name = "rejected", .answer = "reject", .result = int(QDialog::Rejected)},
             {.name = "left open by the answer", .answer = "", .result = int(QDialog::Rejected)},
         });
-
         // clang-format on
     }
 
@@ -512,10 +506,6 @@ private slots:
 
     void menuTable_data()
     {
-        // the menu it is in; "" for the menu bar
-
-        // clang-format off
-
         // clang-format off
         test::addDataRows<MenuTableRow>({
             {.name = "menu on the bar", .entry = "menuFile", .menu = "", .caption = "File"},
@@ -524,8 +514,6 @@ private slots:
             {.name = "caption under another key", .entry = "menuOther", .menu = "menuLanguage", .caption = "Others", .checkable = true},
             {.name = "pop-up entry", .entry = "popmenuProperties", .menu = "popmenu", .caption = "Properties"},
         });
-        // clang-format on
-
         // clang-format on
     }
 

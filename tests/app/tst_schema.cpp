@@ -194,7 +194,6 @@ class TestSchema : public QObject {
 
 private:
     QTemporaryDir m_dir;
-    QString m_shippedPath;
     Connection m_shipped;
 
     // Builds a database from the given schema lines in a fresh folder and opens it.
@@ -207,20 +206,14 @@ private:
         QVERIFY2(c.open(dir.filePath(kDbName), &error), qPrintable(error));
     }
 
-    void buildShipped(const QString& dbPath, Connection& c)
-    {
-        SchemaBuildError err;
-        QCOMPARE(int(BuildDatabaseFromSchema(QUORVANE_SOURCE_DATA_DIR "/Database/abc.txt", dbPath, 0, &err)), 0);
-        QString error;
-        QVERIFY2(c.open(dbPath, &error), qPrintable(error));
-    }
-
 private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        m_shippedPath = m_dir.filePath(kDbName);
-        buildShipped(m_shippedPath, m_shipped);
+        const QString shipped = m_dir.filePath(kDbName);
+        QCOMPARE(int(BuildDatabaseFromSchema(QUORVANE_SOURCE_DATA_DIR "/Database/abc.txt", shipped, 0)), 0);
+        QString error;
+        QVERIFY2(m_shipped.open(shipped, &error), qPrintable(error));
     }
 
     // ---- the shipped schema file ----

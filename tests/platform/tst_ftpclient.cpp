@@ -477,15 +477,13 @@ private slots:
     {
         // The floor is 1,024 bytes in any second. Averaged over several seconds, the first stop would fail
         // late and the trickle never.
+        // clang-format off
         test::addDataRows<DataFlowFloorRow>({
             {.name = "stops after a burst", .stopAfterBurst = true, .fileBytes = 1024 * 1024},
             {.name = "trickles below the floor", .trickleBytes = 100, .trickleMs = 250, .fileBytes = 64 * 1024},
-            {.name = "slow but above the floor",
-             .trickleBytes = 2048,
-             .trickleMs = 100,
-             .fileBytes = 16 * 1024,
-             .ok = true},
+            {.name = "slow but above the floor", .trickleBytes = 2048, .trickleMs = 100, .fileBytes = 16 * 1024, .ok = true},
         });
+        // clang-format on
     }
     void dataFlowFloor()
     {

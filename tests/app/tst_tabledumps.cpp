@@ -64,6 +64,16 @@ class TestTableDumps : public QObject {
         QVERIFY(OpenDatabase());
     }
 
+    // Saves every table's text dump in AccessData and loads the dumps into a fresh database.
+    void saveAndReload()
+    {
+        const QString folder = m_folder->file(QStringLiteral("AccessData"));
+        QString error;
+        QVERIFY2(SaveTablesToText(folder, &error), qPrintable(error));
+        freshDatabase();
+        QVERIFY2(LoadTablesFromText(folder, &error), qPrintable(error));
+    }
+
 private slots:
     void init()
     {
@@ -182,11 +192,7 @@ private slots:
         const TableDump& d = row;
         const QString& table = d.table;
         const QList<QVariantList> expected = test::insertSampleRows(d, 9);
-        const QString folder = m_folder->file(QStringLiteral("AccessData"));
-        QString error;
-        QVERIFY2(SaveTablesToText(folder, &error), qPrintable(error));
-        freshDatabase();
-        QVERIFY2(LoadTablesFromText(folder, &error), qPrintable(error));
+        saveAndReload();
         QCOMPARE(rowsOf(d), expected);
         QCOMPARE(test::totalDumpedRows(), qint64(expected.size()));
         // Nothing is marked for sending after a reload.
@@ -215,11 +221,7 @@ private slots:
                                     QStringLiteral("Key %1").arg(i)};
             test::insertRow(keys, keyRows.last());
         }
-        const QString folder = m_folder->file(QStringLiteral("AccessData"));
-        QString error;
-        QVERIFY2(SaveTablesToText(folder, &error), qPrintable(error));
-        freshDatabase();
-        QVERIFY2(LoadTablesFromText(folder, &error), qPrintable(error));
+        saveAndReload();
         QCOMPARE(rowsOf(plu), plus);
         QCOMPARE(rowsOf(keys), keyRows);
     }
@@ -333,14 +335,10 @@ private slots:
         text::setAnsiCodePage(QStringLiteral("GBK"));
         const TableDump& store = dumpOf(QStringLiteral("STORE"));
         insertRow(store, {1, QStringLiteral("\u95e8\u5e97\r\n88"), 0, 0, 255});
-        const QString folder = m_folder->file(QStringLiteral("AccessData"));
-        QString error;
-        QVERIFY2(SaveTablesToText(folder, &error), qPrintable(error));
-        QCOMPARE(readFile(folder + QStringLiteral("/tempstore.txt")),
+        saveAndReload();
+        QCOMPARE(readFile(m_folder->file(QStringLiteral("AccessData/tempstore.txt"))),
                  QByteArray(" 1 \r\n\xc3\xc5\xb5\xea"
                             "  88\r\n 0 \r\n 0 \r\n 255 \r\n"));
-        freshDatabase();
-        QVERIFY2(LoadTablesFromText(folder, &error), qPrintable(error));
         QCOMPARE(rowsOf(store),
                  (QList<QVariantList>{{1,
                                        QStringLiteral("\u95e8\u5e97"

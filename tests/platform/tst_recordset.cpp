@@ -23,11 +23,6 @@ namespace {
 
 const QString kDbName = QStringLiteral("work.mdb");
 
-QStringList entries(const QString& dir)
-{
-    return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
-
 QList<qint64> column(Recordset& rs, const QString& field)
 {
     QList<qint64> out;
@@ -503,7 +498,7 @@ private slots:
         QVERIFY(!c.open(dir.filePath(kDbName), &error));
         QVERIFY(!error.isEmpty());
         QVERIFY(!c.isOpen());
-        QCOMPARE(entries(dir.path()), QStringList());
+        QVERIFY(QDir(dir.path()).isEmpty(QDir::Files | QDir::Hidden));
         QVERIFY(!c.open(dir.filePath("missing/folder/" + kDbName)));
         QVERIFY(!QFileInfo::exists(dir.filePath("missing")));
 

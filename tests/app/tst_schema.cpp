@@ -300,22 +300,21 @@ private slots:
     void shippedSizes()
     {
         QFETCH(SizeRow, row);
-        const auto& [rowName, table, field, least, most] = row;
         Recordset rs(&m_shipped);
-        rs.openTable(table);
-        const int i = rs.fieldIndex(field);
+        rs.openTable(row.table);
+        const int i = rs.fieldIndex(row.field);
         QVERIFY(i >= 0);
         const FieldInfo& f = rs.fieldInfo(i);
         QCOMPARE(f.kind, FieldKind::Text);
-        QVERIFY2(f.size >= least && f.size <= most, qPrintable(QString::number(f.size)));
+        QVERIFY2(f.size >= row.least && f.size <= row.most, qPrintable(QString::number(f.size)));
 
         // The layer keeps the declared size: one character more is refused.
         Transaction tx(m_shipped);
         rs.addNew();
-        rs.setValue(field, QString(f.size, QLatin1Char('9')));
-        QVERIFY_THROWS_EXCEPTION(DbError, rs.setValue(field, QString(f.size + 1, QLatin1Char('9'))));
+        rs.setValue(row.field, QString(f.size, QLatin1Char('9')));
+        QVERIFY_THROWS_EXCEPTION(DbError, rs.setValue(row.field, QString(f.size + 1, QLatin1Char('9'))));
         rs.update();
-        QCOMPARE(rs.textValue(field), QString(f.size, QLatin1Char('9')));
+        QCOMPARE(rs.textValue(row.field), QString(f.size, QLatin1Char('9')));
     }
 
     // A received row copied into the PLU table position by position lands in the same-named fields.

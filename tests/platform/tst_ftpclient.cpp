@@ -310,16 +310,15 @@ private slots:
     void refusedLogin()
     {
         QFETCH(RefusedLoginRow, row);
-        const auto& [rowName, user, password] = row;
-        ftp::FtpClient client(test::loopbackSettings(m_server.port(), user, password));
+        ftp::FtpClient client(test::loopbackSettings(m_server.port(), row.user, row.password));
         const ftp::Result result = client.connect();
         QVERIFY(!result);
         QCOMPARE(result.replyCode, 530L);
         QVERIFY(!result.errorText.isEmpty());
-        QVERIFY(user.isEmpty() || !result.errorText.contains(user));
-        QVERIFY(password.isEmpty() || !result.errorText.contains(password));
+        QVERIFY(row.user.isEmpty() || !result.errorText.contains(row.user));
+        QVERIFY(row.password.isEmpty() || !result.errorText.contains(row.password));
         QVERIFY(m_server.log().contains(QStringLiteral("<- USER ")
-                                        + (user.isEmpty() ? QStringLiteral("anonymous") : user)));
+                                        + (row.user.isEmpty() ? QStringLiteral("anonymous") : row.user)));
     }
 
     void deadScale_data()

@@ -433,19 +433,18 @@ private slots:
     void numberValues()
     {
         QFETCH(NumberValuesRow, row);
-        const auto& [rowName, field, value, accepted, stored] = row;
         insertIds({1});
         Recordset rs(m_c.get());
         rs.open("select * from T");
-        if (accepted) {
-            rs.setValue(field, value);
+        if (row.accepted) {
+            rs.setValue(row.field, row.value);
             rs.update();
         } else {
-            QVERIFY_THROWS_EXCEPTION(DbError, rs.setValue(field, value));
+            QVERIFY_THROWS_EXCEPTION(DbError, rs.setValue(row.field, row.value));
         }
         rs.close();
-        QCOMPARE(m_c->scalar(QStringLiteral("select \"%1\" from T").arg(field)).toLongLong(), stored);
-        QCOMPARE(m_c->scalar(QStringLiteral("select typeof(\"%1\") from T").arg(field)).toString(),
+        QCOMPARE(m_c->scalar(QStringLiteral("select \"%1\" from T").arg(row.field)).toLongLong(), row.stored);
+        QCOMPARE(m_c->scalar(QStringLiteral("select typeof(\"%1\") from T").arg(row.field)).toString(),
                  QStringLiteral("integer"));
     }
 

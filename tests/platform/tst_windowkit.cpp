@@ -420,18 +420,16 @@ private slots:
     void leaveAndCommit()
     {
         QFETCH(LeaveAndCommitRow, row);
-
-        auto& [rowName, reason, leaves] = row;
         KitWindow w;
         showActive(&w);
         w.meditMemDisc(2)->setFocus();
         QTRY_VERIFY(w.meditMemDisc(2)->hasFocus());
-        if (reason < 0)
+        if (row.reason < 0)
             commitFocusedField(&w);
         else
-            w.txtName->setFocus(Qt::FocusReason(reason));
-        QCOMPARE(w.leaves.value(QStringLiteral("meditMemDisc(2)")), leaves);
-        QCOMPARE(w.leaves.size(), leaves);
+            w.txtName->setFocus(Qt::FocusReason(row.reason));
+        QCOMPARE(w.leaves.value(QStringLiteral("meditMemDisc(2)")), row.leaves);
+        QCOMPARE(w.leaves.size(), row.leaves);
     }
 
     void toolWindows()
@@ -476,17 +474,15 @@ private slots:
     void modalWindows()
     {
         QFETCH(ModalWindowsRow, row);
-
-        auto& [rowName, answer, result] = row;
         bool wasModal = false;
         test::WindowAnswer answering(QStringLiteral("frmModalStub"), [&](QWidget* w) {
             wasModal = w->isModal() && QApplication::activeModalWidget() == w;
-            if (answer == QLatin1String("accept"))
+            if (row.answer == QLatin1String("accept"))
                 static_cast<QDialog*>(w)->accept();
-            else if (answer == QLatin1String("reject"))
+            else if (row.answer == QLatin1String("reject"))
                 static_cast<QDialog*>(w)->reject();
         });
-        QCOMPARE(showModal<ModalStub>(), result);
+        QCOMPARE(showModal<ModalStub>(), row.result);
         QCOMPARE(answering.count(), 1);
         QVERIFY(wasModal);
     }

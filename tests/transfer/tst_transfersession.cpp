@@ -329,23 +329,22 @@ private slots:
     void serverFails()
     {
         QFETCH(ServerFailsRow, row);
-        const auto& [rowName, mode, drop, status] = row;
         FtpServer::Faults faults;
-        faults.dropOn << drop;
+        faults.dropOn << row.drop;
         QVERIFY(m_server.setFaults(faults));
         test::useFtpPort(m_server.port());
         QVERIFY(m_folder->writeTempFile(kPlu, "1\r\n"));
         QVERIFY(writeFile(m_server.filePath(kPlu), test::scalePluLines("42")));
 
         Row view;
-        TransferSession session(mode, {kPlu}, login(), view);
+        TransferSession session(row.mode, {kPlu}, login(), view);
         QElapsedTimer clock;
         clock.start();
         const bool ok = session.run();
         QVERIFY2(clock.elapsed() < 15000, qPrintable(QString::number(clock.elapsed())));
-        QCOMPARE(ok, status.isEmpty());
-        QCOMPARE(view.statuses.last(), status.isEmpty() ? kFinish : status);
-        if (mode == TransferFetch)
+        QCOMPARE(ok, row.status.isEmpty());
+        QCOMPARE(view.statuses.last(), row.status.isEmpty() ? kFinish : row.status);
+        if (row.mode == TransferFetch)
             QVERIFY(!QFile::exists(m_folder->tempFile(kPlu)));
     }
 
@@ -418,15 +417,14 @@ private slots:
     void addressesAndLogins()
     {
         QFETCH(AddressesAndLoginsRow, row);
-        const auto& [rowName, host, password, ok] = row;
         QVERIFY(m_folder->writeTempFile(kPlu, "1\r\n"));
         Row view;
-        TransferSession session(TransferSend, {kPlu}, {host, QStringLiteral("scale"), password}, view);
+        TransferSession session(TransferSend, {kPlu}, {row.host, QStringLiteral("scale"), row.password}, view);
         QElapsedTimer clock;
         clock.start();
-        QCOMPARE(session.run(), ok);
-        QCOMPARE(QFile::exists(m_server.filePath(kPlu)), ok);
-        if (!ok) {
+        QCOMPARE(session.run(), row.ok);
+        QCOMPARE(QFile::exists(m_server.filePath(kPlu)), row.ok);
+        if (!row.ok) {
             // Refused before any connection is made.
             QVERIFY(clock.elapsed() < 1000);
             QVERIFY2(!m_server.log().contains(" <- "), qPrintable(m_server.log()));

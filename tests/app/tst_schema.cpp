@@ -7,7 +7,6 @@
 #include "records/PluCatalogue.h"
 
 #include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>

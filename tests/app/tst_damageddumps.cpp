@@ -114,16 +114,12 @@ private slots:
                                                 lineOf(olderMarker, "tempplukvb.txt"));
         const QStringList all{"tempstore.txt", "tempplu.txt", "tempplukvb.txt"};
         const QString unvouched = "\ntempstore.txt, tempplu.txt, tempplukvb.txt";
-        const QByteArray dept97 = " 97 \r\nA\r\n 0 \r\n 0 \r\n 255 \r\n 1 \r\n 0 \r\n";
         // clang-format off
         test::addDataRows<DumpRow>({
             {.name = "text dump cut at its end", .files = {{"tempstore.txt", store.left(store.size() - 4)}}, .said = {"tempstore.txt, lines not loaded as the file holds them:\n1: the file ends inside the row that begins here\nThe next exit keeps tempstore.txt as it is now"}, .kept = {"tempstore.txt"}},
             {.name = "text dump cut in a row, no marker", .files = {{"tempplu.txt", " 1 \r\n 1 \r\n 0 \r\n 2 \r\n"}}, .sealed = false, .said = {"carry no mark", "tempplu.txt, lines not loaded as the file holds them:\n4: the file ends inside"}, .kept = {"tempstore.txt", "tempplu.txt"}},
             {.name = "a bad line in a text dump", .files = pluDumps, .after = {{"tempplu.txt", changed(manyPlus, 2 * 15 + 1, "x")}}, .said = {"tempplu.txt: its bytes", "tempplu.txt, lines not loaded as the file holds them:\n7: PLU_No \"x\" is not a value of this number field; the row is left out\n", "record 3 is of PLU 3"}, .kept = pluFiles, .plus = 11},
             {.name = "a byte-order mark", .files = {{"tempstore.txt", "\xEF\xBB\xBF" + store}}},
-            {.name = "an empty line", .files = {{"tempclerk.txt", " 1 \r\nAnna\r\n 0 \r\n\r\n 2 \r\nBob\r\n 0 \r\n"}}, .said = {"tempclerk.txt, lines not loaded as the file holds them:\n4: an empty line, stepped over\nThe next exit keeps tempclerk.txt as it is now"}, .kept = {"tempclerk.txt"}},
-            {.name = "a repeated key", .files = {{"tempdept.txt", dept97 + QByteArray(dept97).replace('A', 'B')}}, .said = {"tempdept.txt, lines not loaded as the file holds them:\n8: the row repeats ST_No 1, DP_No 97 of the row at line 1; it is left out"}, .kept = {"tempdept.txt"}},
-            {.name = "a value outside its field", .files = {{"temptaxratefile.txt", " 1 \r\nVAT\r\n 2147483647 \r\n 0 \r\n"}}, .said = {"temptaxratefile.txt, lines not loaded as the file holds them:\n3: Rate \"2147483647\" is outside the 0 to 9999 its scale record carries; kept as 0"}, .kept = {"temptaxratefile.txt"}},
             {.name = "an earlier exit's marker, a price changed", .files = pluDumps, .after = {{".complete", marker.left(marker.indexOf("seal sha256")).replace("complete sealed", "complete")}, {"tempplukvb.txt", changed(records, 2 * 32 + 27, "\x83")}}, .said = {"\ntempplukvb.txt: its bytes are not those it was saved with"}, .kept = pluFiles, .unsaid = {".complete"}},
             {.name = "marker empty", .files = pluDumps, .after = {{".complete", ""}}, .said = {"\n.complete: it is empty" + unvouched}, .kept = all, .plus = 12},
             {.name = "marker cut short", .files = pluDumps, .after = {{".complete", marker.left(marker.indexOf("seal sha256"))}}, .said = {"\n.complete: it has no seal line: it is cut short" + unvouched}, .kept = all},

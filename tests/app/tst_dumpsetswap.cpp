@@ -4,7 +4,6 @@
 
 #include "app/DumpSet.h"
 #include "app/ProgramExit.h"
-#include "app/ui/Main.h"
 #include "state/SharedData.h"
 #include "support/DataRows.h"
 #include "support/DumpRows.h"

@@ -4,7 +4,6 @@
 #include "support/StartUpFixture.h"
 
 #include "app/DumpSet.h"
-#include "app/ProgramExit.h"
 #include "app/WorkingDatabase.h"
 #include "app/ui/Main.h"
 #include "state/SharedData.h"

@@ -7,7 +7,6 @@
 #include "records/PluCatalogue.h"
 
 #include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -194,7 +193,6 @@ class TestSchema : public QObject {
 
 private:
     QTemporaryDir m_dir;
-    QString m_shippedPath;
     Connection m_shipped;
 
     // Builds a database from the given schema lines in a fresh folder and opens it.
@@ -207,20 +205,14 @@ private:
         QVERIFY2(c.open(dir.filePath(kDbName), &error), qPrintable(error));
     }
 
-    void buildShipped(const QString& dbPath, Connection& c)
-    {
-        SchemaBuildError err;
-        QCOMPARE(int(BuildDatabaseFromSchema(QUORVANE_SOURCE_DATA_DIR "/Database/abc.txt", dbPath, 0, &err)), 0);
-        QString error;
-        QVERIFY2(c.open(dbPath, &error), qPrintable(error));
-    }
-
 private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        m_shippedPath = m_dir.filePath(kDbName);
-        buildShipped(m_shippedPath, m_shipped);
+        const QString shipped = m_dir.filePath(kDbName);
+        QCOMPARE(int(BuildDatabaseFromSchema(QUORVANE_SOURCE_DATA_DIR "/Database/abc.txt", shipped, 0)), 0);
+        QString error;
+        QVERIFY2(m_shipped.open(shipped, &error), qPrintable(error));
     }
 
     // ---- the shipped schema file ----
@@ -307,22 +299,21 @@ private slots:
     void shippedSizes()
     {
         QFETCH(SizeRow, row);
-        const auto& [rowName, table, field, least, most] = row;
         Recordset rs(&m_shipped);
-        rs.openTable(table);
-        const int i = rs.fieldIndex(field);
+        rs.openTable(row.table);
+        const int i = rs.fieldIndex(row.field);
         QVERIFY(i >= 0);
         const FieldInfo& f = rs.fieldInfo(i);
         QCOMPARE(f.kind, FieldKind::Text);
-        QVERIFY2(f.size >= least && f.size <= most, qPrintable(QString::number(f.size)));
+        QVERIFY2(f.size >= row.least && f.size <= row.most, qPrintable(QString::number(f.size)));
 
         // The layer keeps the declared size: one character more is refused.
         Transaction tx(m_shipped);
         rs.addNew();
-        rs.setValue(field, QString(f.size, QLatin1Char('9')));
-        QVERIFY_THROWS_EXCEPTION(DbError, rs.setValue(field, QString(f.size + 1, QLatin1Char('9'))));
+        rs.setValue(row.field, QString(f.size, QLatin1Char('9')));
+        QVERIFY_THROWS_EXCEPTION(DbError, rs.setValue(row.field, QString(f.size + 1, QLatin1Char('9'))));
         rs.update();
-        QCOMPARE(rs.textValue(field), QString(f.size, QLatin1Char('9')));
+        QCOMPARE(rs.textValue(row.field), QString(f.size, QLatin1Char('9')));
     }
 
     // A received row copied into the PLU table position by position lands in the same-named fields.

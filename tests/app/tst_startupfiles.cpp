@@ -5,7 +5,6 @@
 
 #include "app/DumpSet.h"
 #include "app/SingleInstance.h"
-#include "app/WorkingDatabase.h"
 #include "app/ui/Main.h"
 #include "mainwindow/ui/frmMain.h"
 #include "platform/text/TextFile.h"

@@ -18,6 +18,7 @@
 #include <memory>
 
 using namespace quorvane;
+using quorvane::test::readFile;
 using quorvane::test::writeFile;
 using namespace quorvane::app;
 
@@ -26,12 +27,6 @@ namespace {
 using test::dumpOf;
 using test::insertRow;
 using test::rowsOf;
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 struct DamagedLinesRow {
     const char* name;
@@ -67,6 +62,16 @@ class TestTableDumps : public QObject {
         QVERIFY(BuildDatabaseFromSchema(m_folder->file(QStringLiteral("Database/abc.txt")), workingDatabasePath(), 0)
                 == SchemaBuilt);
         QVERIFY(OpenDatabase());
+    }
+
+    // Saves every table's text dump in AccessData and loads the dumps into a fresh database.
+    void saveAndReload()
+    {
+        const QString folder = m_folder->file(QStringLiteral("AccessData"));
+        QString error;
+        QVERIFY2(SaveTablesToText(folder, &error), qPrintable(error));
+        freshDatabase();
+        QVERIFY2(LoadTablesFromText(folder, &error), qPrintable(error));
     }
 
 private slots:
@@ -157,9 +162,9 @@ private slots:
         for (const TableDump& d : tableDumps()) {
             const QString path = folder + QLatin1Char('/') + d.file;
             QVERIFY2(QFile::exists(path), qPrintable(d.file));
-            const QByteArray expected = golden.exists(d.file) ? readAll(golden.filePath(d.file)) : QByteArray();
+            const QByteArray expected = golden.exists(d.file) ? readFile(golden.filePath(d.file)) : QByteArray();
             compared += golden.exists(d.file);
-            QCOMPARE(readAll(path), expected);
+            QCOMPARE(readFile(path), expected);
         }
         QCOMPARE(compared, 5);
     }
@@ -173,7 +178,7 @@ private slots:
         const QString folder = m_folder->file(QStringLiteral("out"));
         QString error;
         QVERIFY2(SaveTablesToText(folder, &error), qPrintable(error));
-        QCOMPARE(readAll(folder + QStringLiteral("/tempstore.txt")), " 1 \r\n" + name + "\r\n 0 \r\n 0 \r\n 255 \r\n");
+        QCOMPARE(readFile(folder + QStringLiteral("/tempstore.txt")), " 1 \r\n" + name + "\r\n 0 \r\n 0 \r\n 255 \r\n");
     }
 
     void roundTrip_data()
@@ -187,11 +192,7 @@ private slots:
         const TableDump& d = row;
         const QString& table = d.table;
         const QList<QVariantList> expected = test::insertSampleRows(d, 9);
-        const QString folder = m_folder->file(QStringLiteral("AccessData"));
-        QString error;
-        QVERIFY2(SaveTablesToText(folder, &error), qPrintable(error));
-        freshDatabase();
-        QVERIFY2(LoadTablesFromText(folder, &error), qPrintable(error));
+        saveAndReload();
         QCOMPARE(rowsOf(d), expected);
         QCOMPARE(test::totalDumpedRows(), qint64(expected.size()));
         // Nothing is marked for sending after a reload.
@@ -220,11 +221,7 @@ private slots:
                                     QStringLiteral("Key %1").arg(i)};
             test::insertRow(keys, keyRows.last());
         }
-        const QString folder = m_folder->file(QStringLiteral("AccessData"));
-        QString error;
-        QVERIFY2(SaveTablesToText(folder, &error), qPrintable(error));
-        freshDatabase();
-        QVERIFY2(LoadTablesFromText(folder, &error), qPrintable(error));
+        saveAndReload();
         QCOMPARE(rowsOf(plu), plus);
         QCOMPARE(rowsOf(keys), keyRows);
     }
@@ -338,16 +335,10 @@ private slots:
         text::setAnsiCodePage(QStringLiteral("GBK"));
         const TableDump& store = dumpOf(QStringLiteral("STORE"));
         insertRow(store, {1, QStringLiteral("\u95e8\u5e97\r\n88"), 0, 0, 255});
-        const QString folder = m_folder->file(QStringLiteral("AccessData"));
-        QString error;
-        QVERIFY2(SaveTablesToText(folder, &error), qPrintable(error));
-        qDebug() << readAll(folder + QStringLiteral("/tempstore.txt")).size()
-                 << readAll(folder + QStringLiteral("/tempstore.txt")).right(40);
-        QCOMPARE(readAll(folder + QStringLiteral("/tempstore.txt")),
+        saveAndReload();
+        QCOMPARE(readFile(m_folder->file(QStringLiteral("AccessData/tempstore.txt"))),
                  QByteArray(" 1 \r\n\xc3\xc5\xb5\xea"
                             "  88\r\n 0 \r\n 0 \r\n 255 \r\n"));
-        freshDatabase();
-        QVERIFY2(LoadTablesFromText(folder, &error), qPrintable(error));
         QCOMPARE(rowsOf(store),
                  (QList<QVariantList>{{1,
                                        QStringLiteral("\u95e8\u5e97"
@@ -373,8 +364,8 @@ private slots:
         QVERIFY2(LoadTablesFromText(in, &error), qPrintable(error));
         const QString out = m_folder->file(QStringLiteral("out"));
         QVERIFY2(SaveTablesToText(out, &error), qPrintable(error));
-        QCOMPARE(readAll(out + QStringLiteral("/tempstore.txt")), store);
-        QCOMPARE(readAll(out + QStringLiteral("/tempscale.txt")), scale);
+        QCOMPARE(readFile(out + QStringLiteral("/tempstore.txt")), store);
+        QCOMPARE(readFile(out + QStringLiteral("/tempscale.txt")), scale);
     }
 
     // A value the code page of the exit cannot hold (typed under GBK, say): the table and the field are named, and
@@ -390,7 +381,7 @@ private slots:
         QVERIFY2(error.contains(QStringLiteral("tempstore.txt"))
                      && error.contains(QStringLiteral("field ST_Name of table STORE")),
                  qPrintable(error));
-        QCOMPARE(readAll(folder + QStringLiteral("/tempstore.txt")), QByteArray("old"));
+        QCOMPARE(readFile(folder + QStringLiteral("/tempstore.txt")), QByteArray("old"));
     }
 };
 

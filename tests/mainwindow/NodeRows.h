@@ -2,6 +2,7 @@
 
 #include "support/CodecTestDb.h"
 
+#include "mainwindow/NodeKeys.h"
 #include "state/SharedData.h"
 
 #include <QStringList>
@@ -35,6 +36,17 @@ inline QString dump(const QString& table, const QString& fields)
         rows << row.join(QLatin1Char(':'));
     }
     return rows.join(QLatin1Char(' '));
+}
+
+// "store section department-or-search main-group |address|"
+inline QString described(const mainwindow::NodeNumbers& n)
+{
+    return QStringLiteral("%1 %2 %3 %4 |%5|")
+        .arg(n.storeNo)
+        .arg(n.sectNo)
+        .arg(n.deptOrSearchNo)
+        .arg(n.mgNo)
+        .arg(n.scaleIP);
 }
 
 } // namespace quorvane::test

@@ -56,14 +56,7 @@ QString menuStates(QWidget* w)
 
 QString numbersNow()
 {
-    const StoreTreeState& t = gStoreTree();
-    return QStringLiteral("%1 %2 %3 %4 |%5| kind %6")
-        .arg(t.gCurStoreNo)
-        .arg(t.gCurSectNo)
-        .arg(t.gCurDeptNo)
-        .arg(t.gCurMGNo)
-        .arg(t.gCurScaleIP)
-        .arg(int(t.gCurNodeKind));
+    return test::described(currentSelection()) + QStringLiteral(" kind %1").arg(int(gStoreTree().gCurNodeKind));
 }
 
 } // namespace

@@ -96,12 +96,11 @@ private slots:
     {
         QFETCH(SaveRow, row);
         const QString command = row.command;
-        const int answer = row.answer;
         setToolWindowOpener(QStringLiteral("menuScrollMSG"), &openToolWindow<ToolStandIn>);
         frmMain* w = openDataView("STORE 1");
         QPointer<frmMain> window(w);
         gPluEditor().gPLUChanged = 1;
-        m_answer = answer;
+        m_answer = row.answer;
         const bool chinese = command == QLatin1String("menuChinese");
         const bool language = chinese || command == QLatin1String("menuEnglish");
         if (language)
@@ -119,7 +118,7 @@ private slots:
         QCOMPARE(m_messages.size(), 1);
         QCOMPARE(m_messages[0].key, QStringLiteral("updatePLU"));
         QCOMPARE(m_messages[0].icon, ui::MsgIcon::Question);
-        QCOMPARE(gPluEditor().gPLUChanged, qint16(answer == ui::MsgNo ? 0 : 1));
+        QCOMPARE(gPluEditor().gPLUChanged, qint16(row.answer == ui::MsgNo ? 0 : 1));
         bool done = false;
         if (command == QLatin1String("cmdStore"))
             done = gStoreTree().gTreeViewMode == 1;
@@ -214,12 +213,6 @@ private slots:
         }
         QAction* action = ui::menuEntry(w, row.entry);
         QVERIFY(action->isEnabled());
-        const auto openWindow = [&]() -> QWidget* {
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (top->objectName() == row.window && top->isVisible())
-                    return top;
-            return nullptr;
-        };
 
         gPluEditor().gPLUChanged = 1;
         m_answer = ui::MsgCancel;
@@ -232,7 +225,7 @@ private slots:
         }
         if (!row.asks)
             QCOMPARE(modalTitle, action->text());
-        QVERIFY(!openWindow());
+        QVERIFY(!test::findWindow(row.window));
         QVERIFY(w->isVisible());
 
         m_answer = ui::MsgNo;
@@ -245,7 +238,7 @@ private slots:
             QVERIFY(w->isVisible());
             return;
         }
-        QWidget* opened = openWindow();
+        QWidget* opened = test::findWindow(row.window);
         QVERIFY(opened);
         QCOMPARE(opened->windowTitle(), action->text());
         QVERIFY(!w->isVisible());

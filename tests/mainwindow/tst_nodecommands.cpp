@@ -1,21 +1,12 @@
-#include "NodeRows.h"
-#include "TreeDriver.h"
+#include "MainWindowFixture.h"
 #include "support/DataRows.h"
-#include "support/TransferFixture.h"
 #include "support/WindowAnswer.h"
 #include "support/WindowSteps.h"
 
 #include "mainwindow/NodeCommands.h"
 #include "mainwindow/NodeDialogRules.h"
 #include "mainwindow/ui/PropertyDialogKit.h"
-#include "mainwindow/ui/frmMain.h"
-#include "settings/Settings.h"
-#include "settings/TextCollections.h"
-#include "state/PluEditorState.h"
-#include "state/ProgramState.h"
-#include "state/SettingsState.h"
 #include "state/SharedData.h"
-#include "state/StoreTreeState.h"
 #include "transfer/TransferRequest.h"
 
 #include <QAction>
@@ -63,17 +54,6 @@ QStringList tableRows()
             rows << table + ' ' + st.column(0).toString();
     }
     return rows;
-}
-
-QString selectionText()
-{
-    const NodeNumbers n = currentSelection();
-    return QStringLiteral("%1 %2 %3 %4 |%5|")
-        .arg(n.storeNo)
-        .arg(n.sectNo)
-        .arg(n.deptOrSearchNo)
-        .arg(n.mgNo)
-        .arg(n.scaleIP);
 }
 
 // The node property record of a kind, its fields joined by "|".
@@ -160,21 +140,13 @@ struct SendRow {
 
 } // namespace
 
-class TestNodeCommands : public QObject {
+class TestNodeCommands : public test::MainWindowTest {
     Q_OBJECT
-
-    test::TransferFolder m_folder;
-    QList<ui::MsgRequest> m_messages;
-    int m_answer = ui::MsgYes;
 
     // The main window in store mode 1, its store view, or the data view of the store key given.
     frmMain* open(const QString& dataOf)
     {
-        gSettings().gSysStore = 1;
-        gSettings().gTreeRootName = QStringLiteral("All stores");
-        test::addRows(kRows);
-        frmMain* w = frmMain::form();
-        w->Show();
+        frmMain* w = MainWindowTest::open(1, kRows);
         if (!dataOf.isEmpty()) {
             test::press(w, dataOf);
             w->cmdData_Click();
@@ -183,32 +155,14 @@ class TestNodeCommands : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY2(m_folder.setUp(), qPrintable(m_folder.errorText()));
-        ui::setMsgBoxHandler([this](const ui::MsgRequest& r) {
-            m_messages << r;
-            return r.buttons == ui::MsgButtons::Ok ? int(ui::MsgOk) : m_answer;
-        });
-    }
-
+    void initTestCase() { setUpCase(); }
     void init()
     {
-        programState().storeTree = StoreTreeState();
-        programState().pluEditor = PluEditorState();
-        gSettings() = SettingsRecord();
-        test::loadTexts();
-        test::emptyTables({"STORE", "SECT", "SCALE", "KVB_20", "KVB_23", "SEARCH", "KVB_25"});
-        m_messages.clear();
+        setUp();
+        test::emptyTables({"KVB_25"});
         m_answer = ui::MsgYes;
     }
-
-    void cleanup()
-    {
-        gPluEditor().gPLUChanged = 0;
-        frmMain::unload();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void cleanup() { tearDown(); }
 
     // The per-kind rules of a new node, without a window: the parent it needs, its provisional node, the numbers
     // its dialog starts from and the defaults of its record.
@@ -247,7 +201,7 @@ private slots:
         QCOMPARE(QStringLiteral("%1 > %2|%3|%4 ; %5 ; %6")
                      .arg(n.parentKey, n.key, n.text)
                      .arg(n.image)
-                     .arg(selectionText().section(" |", 0, 0), record),
+                     .arg(test::described(currentSelection()).section(" |", 0, 0), record),
                  expect);
         QCOMPARE(currentSelection().scaleIP, kNoScaleIP);
     }
@@ -352,7 +306,7 @@ private slots:
         QString got;
         const auto respond = [&](QWidget* d) {
             const PropertiesRequest& request = static_cast<PropertyDialog*>(d)->request();
-            got = d->windowTitle() + '|' + selectionText() + '|' + recordText(request.kind);
+            got = d->windowTitle() + '|' + test::described(currentSelection()) + '|' + recordText(request.kind);
             QCOMPARE(request.mode, PropertiesMode::EditNode);
             d->findChild<QPushButton*>("cmdCanel")->click();
         };

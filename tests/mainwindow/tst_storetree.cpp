@@ -47,17 +47,6 @@ QStringList lines(const TreeViewNodes& view)
     return out;
 }
 
-// "store section department-or-search main-group |address|"
-QString described(const NodeNumbers& n)
-{
-    return QStringLiteral("%1 %2 %3 %4 |%5|")
-        .arg(n.storeNo)
-        .arg(n.sectNo)
-        .arg(n.deptOrSearchNo)
-        .arg(n.mgNo)
-        .arg(n.scaleIP);
-}
-
 const QStringList kStoreRows{
     "STORE|ST_No=2|ST_Name=Two",
     "STORE|ST_No=1|ST_Name=One",
@@ -206,7 +195,7 @@ private slots:
         QFETCH(NodeKeysRow, row);
         const NodeKey parsed = parseNodeKey(row.key);
         QCOMPARE(int(parsed.kind), row.kind);
-        QCOMPARE(described(parsed.numbers), row.numbers);
+        QCOMPARE(test::described(parsed.numbers), row.numbers);
         QCOMPARE(nodeKey(parsed), row.key);
     }
 
@@ -311,7 +300,7 @@ private slots:
         if (row.kind == QLatin1String("MACHINE"))
             gDBConnection.close();
         QCOMPARE(PrepareNewNode(row.kind, row.selected), row.proposal);
-        QCOMPARE(described(currentSelection()), row.selection);
+        QCOMPARE(test::described(currentSelection()), row.selection);
     }
 };
 

@@ -50,19 +50,15 @@ QList<Control> testPanelRows()
     });
 }
 
+} // namespace
+
 // A window taking the panel's rows: "*" all of them, else those named; then the window's own box.
-struct PanelCase {
+struct PanelsRow {
+    const char* name;
     QStringList take{"*"};
     QString bound{};     // the panel's pointers that are set
     QString stops{};     // the start of what creating the window stops with
     bool placed = false; // the taken rows placed on the window's own frame fraOwn, moved by (60, 240)
-};
-
-} // namespace
-
-struct PanelsRow {
-    const char* name;
-    PanelCase c;
 };
 
 struct ControlTableRow {
@@ -174,13 +170,13 @@ private slots:
     {
         // clang-format off
         test::addDataRows<PanelsRow>({
-            {.name = "whole", .c = PanelCase{.bound = "txtA combB txtArr(1) txtArr(2)"}},
-            {.name = "in part", .c = PanelCase{.take = {"fraP", "txtA", "txtArr(2)", "lblC"}, .bound = "txtA txtArr(2)"}},
-            {.name = "array by name", .c = PanelCase{.take = {"fraP", "txtArr"}, .bound = "txtArr(1) txtArr(2)"}},
-            {.name = "no such row", .c = PanelCase{.take = {"fraP", "txtZ"}, .stops = "Control txtZ is taken from a panel that has no row"}},
-            {.name = "its frame not taken", .c = PanelCase{.take = {"txtA"}, .stops = "Control txtA sits on fraP, which no earlier row creates"}},
-            {.name = "none taken", .c = PanelCase{.take = {}, .stops = "Window frmHost of class QDialog holds no panel (anonymous namespace)::TestPanel"}},
-            {.name = "placed on the window's frame", .c = PanelCase{.take = {"fraP", "txtA"}, .bound = "txtA fraP on fraOwn at 60,240 txtA on fraP at 120,120", .placed = true}},
+            {.name = "whole", .bound = "txtA combB txtArr(1) txtArr(2)"},
+            {.name = "in part", .take = {"fraP", "txtA", "txtArr(2)", "lblC"}, .bound = "txtA txtArr(2)"},
+            {.name = "array by name", .take = {"fraP", "txtArr"}, .bound = "txtArr(1) txtArr(2)"},
+            {.name = "no such row", .take = {"fraP", "txtZ"}, .stops = "Control txtZ is taken from a panel that has no row"},
+            {.name = "its frame not taken", .take = {"txtA"}, .stops = "Control txtA sits on fraP, which no earlier row creates"},
+            {.name = "none taken", .take = {}, .stops = "Window frmHost of class QDialog holds no panel (anonymous namespace)::TestPanel"},
+            {.name = "placed on the window's frame", .take = {"fraP", "txtA"}, .bound = "txtA fraP on fraOwn at 60,240 txtA on fraP at 120,120", .placed = true},
         });
         // clang-format on
     }
@@ -189,14 +185,13 @@ private slots:
     void panels()
     {
         QFETCH(PanelsRow, row);
-        auto& [rowName, c] = row;
         const ControlTable table{
             .section = "frm_Kit",
             .size = {6000, 3000},
-            .controls = (c.placed ? QList<Control>{frame("fraOwn", {0, 0, 5000, 2500})} : QList<Control>{})
-                + (c.take == QStringList{"*"} ? testPanelRows()
-                       : c.placed             ? placedOn(takeRows(testPanelRows(), c.take), "fraOwn", {60, 240})
-                                              : takeRows(testPanelRows(), c.take))
+            .controls = (row.placed ? QList<Control>{frame("fraOwn", {0, 0, 5000, 2500})} : QList<Control>{})
+                + (row.take == QStringList{"*"} ? testPanelRows()
+                       : row.placed             ? placedOn(takeRows(testPanelRows(), row.take), "fraOwn", {60, 240})
+                                                : takeRows(testPanelRows(), row.take))
                 + QList<Control>{textBox("txtOwn", {4000, 120, 1500, 345})},
         };
         const auto open = [&] {
@@ -211,23 +206,24 @@ private slots:
                 bound << QStringLiteral("combB");
             for (int i : p.txtArr.indexes())
                 bound << QStringLiteral("txtArr(%1)").arg(i);
-            for (const Control& row :
-                 table.controls.mid(c.placed ? 1 : 0, table.controls.size() - (c.placed ? 2 : 1))) {
-                QWidget* widget = w.findChild<QWidget*>(row.objectName());
-                if (p.control(row.objectName()) != widget || (row.bindsMember() && row.boundWidget(&w) != widget))
-                    bound << QStringLiteral("unbound ") + row.objectName();
-                if (c.placed)
+            for (const Control& control :
+                 table.controls.mid(row.placed ? 1 : 0, table.controls.size() - (row.placed ? 2 : 1))) {
+                QWidget* widget = w.findChild<QWidget*>(control.objectName());
+                if (p.control(control.objectName()) != widget
+                    || (control.bindsMember() && control.boundWidget(&w) != widget))
+                    bound << QStringLiteral("unbound ") + control.objectName();
+                if (row.placed)
                     bound << QStringLiteral("%1 on %2 at %3,%4")
-                                 .arg(row.objectName(), widget->parentWidget()->objectName())
+                                 .arg(control.objectName(), widget->parentWidget()->objectName())
                                  .arg(designRect(widget).x())
                                  .arg(designRect(widget).y());
             }
             return bound.join(QLatin1Char(' '));
         };
-        if (c.stops.isEmpty())
-            QCOMPARE(open(), c.bound);
+        if (row.stops.isEmpty())
+            QCOMPARE(open(), row.bound);
         else
-            QCOMPARE(test::fatalMessage(open).value_or(QStringLiteral("no stop")).left(c.stops.size()), c.stops);
+            QCOMPARE(test::fatalMessage(open).value_or(QStringLiteral("no stop")).left(row.stops.size()), row.stops);
     }
 };
 

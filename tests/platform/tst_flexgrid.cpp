@@ -21,14 +21,6 @@
 using namespace quorvane;
 using namespace quorvane::ui;
 using test::KitBoxesWindow;
-using test::KitWindow;
-
-struct CellEndRow {
-    const char* name;
-    Qt::Key key = Qt::Key_unknown; // Enter or Esc in the box; none: the wheel turns over the grid
-    const char* step = "left";     // the window's next step that ran
-    const char* cell = "typed";
-};
 
 struct CellRow {
     const char* name;
@@ -36,9 +28,10 @@ struct CellRow {
     int bytes = 0;
     QStringList list{};
     QString typed;            // into the box; a list's row: the steps runSteps() takes
-    int key = Qt::Key_Return; // 0: the focus leaves
+    int key = Qt::Key_Return; // 0: the focus leaves; -1: the wheel turns over the grid
     QString cell = QStringLiteral("old");
-    QString next = QStringLiteral("entered 1 0");
+    QString next = QStringLiteral("entered 1 0"); // the window's steps that ran
+    QString focus = QStringLiteral("grid");       // where the focus is afterwards
 };
 
 struct GridFillRow {
@@ -56,43 +49,6 @@ class TestFlexGrid : public QObject {
     Q_OBJECT
 
 private slots:
-    // Enter, Esc and a scroll of the grid end a cell's editing with the focus on the grid.
-    void cellEditEnds_data()
-    {
-        // clang-format off
-        test::addDataRows<CellEndRow>({
-            {.name = "Enter", .key = Qt::Key_Return, .step = "entered"},
-            {.name = "Esc", .key = Qt::Key_Escape, .step = "cancelled", .cell = "before"},
-            {.name = "the wheel over the grid"},
-        });
-        // clang-format on
-    }
-    void cellEditEnds()
-    {
-        QFETCH(CellEndRow, row);
-        KitWindow w;
-        auto* grid = w.findChild<QTableWidget*>(QStringLiteral("gridList"));
-        setupFlexGrid(grid, {{QString(), 300}, {QString(), 2000}}, 40);
-        setFlexText(grid, 1, 1, QStringLiteral("before"));
-        test::showActive(&w);
-        QStringList steps;
-        CellEdit edit{.name = QStringLiteral("txtGrid")};
-        edit.entered = [&](int, int) { steps << QStringLiteral("entered"); };
-        edit.left = [&](int, int) { steps << QStringLiteral("left"); };
-        edit.cancelled = [&](int, int) { steps << QStringLiteral("cancelled"); };
-        auto* box = static_cast<QLineEdit*>(editCell(grid, {1, 1}, edit));
-        box->setText(QStringLiteral("typed"));
-        if (row.key != Qt::Key_unknown)
-            QTest::keyClick(box, row.key);
-        else
-            test::wheel(grid->viewport(), grid->viewport()->rect().center());
-        QCOMPARE(grid->verticalScrollBar()->value() > 0, row.key == Qt::Key_unknown);
-        QVERIFY(!cellEditor(grid));
-        QCOMPARE(steps, QStringList{QLatin1String(row.step)});
-        QCOMPARE(flexText(grid, 1, 1), QLatin1String(row.cell));
-        QCOMPARE(QApplication::focusWidget(), grid);
-    }
-
     // A column too narrow for a text takes what it lacks from another.
     void columnFitsText()
     {
@@ -110,8 +66,6 @@ private slots:
 
     void gridFill_data()
     {
-        // a fill of its own writes the row number before the query's columns
-        // "row|column|text", classic row numbers
         // clang-format off
         test::addDataRows<GridFillRow>({
             {.name = "columns in order, over chunks", .sql = "SELECT n, name, price FROM t ORDER BY n", .added = 2500, .cells = QStringList{"1|0|1", "1|1|Item 1", "1|2|0.5", "2500|1|Item 2500", "7|1|"}},
@@ -168,6 +122,8 @@ private slots:
             QCOMPARE(Qt::Alignment(grid.item(presetRows, 2)->textAlignment()), Qt::Alignment(Qt::AlignRight));
     }
 
+    // Enter, Esc and a scroll of the grid end a cell's editing with the focus on the grid; leaving its box ends it
+    // where the focus went.
     void cellEdit_data()
     {
         // clang-format off
@@ -175,9 +131,10 @@ private slots:
             {.name = "Enter commits", .editor = "enter", .typed = "new", .cell = "new"},
             {.name = "the byte limit cuts a paste", .editor = "limit", .bytes = 4, .typed = "abcdef", .cell = "abcd"},
             {.name = "Esc restores", .editor = "esc", .typed = "new", .key = Qt::Key_Escape, .next = "cancelled 1 0"},
-            {.name = "leaving commits", .editor = "leave", .typed = "new", .key = 0, .cell = "new", .next = "left 1 0"},
-            {.name = "Tab leaves", .editor = "tab", .typed = "new", .key = Qt::Key_Tab, .cell = "new", .next = "left 1 0"},
-            {.name = "a list's popup is no leaving", .editor = "list", .list = {"old", "new"}, .typed = "choose:list=1", .key = 0, .cell = "new", .next = "left 1 0"},
+            {.name = "the wheel over the grid", .editor = "wheel", .typed = "new", .key = -1, .cell = "new", .next = "left 1 0"},
+            {.name = "leaving commits", .editor = "leave", .typed = "new", .key = 0, .cell = "new", .next = "left 1 0", .focus = "txtA"},
+            {.name = "Tab leaves", .editor = "tab", .typed = "new", .key = Qt::Key_Tab, .cell = "new", .next = "left 1 0", .focus = "txtC"},
+            {.name = "a list's popup is no leaving", .editor = "list", .list = {"old", "new"}, .typed = "choose:list=1", .key = 0, .cell = "new", .next = "left 1 0", .focus = "txtA"},
         });
         // clang-format on
     }
@@ -185,14 +142,13 @@ private slots:
     {
         QFETCH(CellRow, row);
         KitBoxesWindow w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        test::showActive(&w);
         auto* grid = w.findChild<QTableWidget*>("grid");
-        setupFlexGrid(grid, {{"Text", 1500}}, 2);
+        setupFlexGrid(grid, {{"Text", 1500}}, 40);
         setFlexText(grid, 1, 0, "old");
-        QString next;
-        const auto say = [&next](const char* what) {
-            return [&next, what](int r, int c) { next = QStringLiteral("%1 %2 %3").arg(what).arg(r).arg(c); };
+        QStringList steps;
+        const auto say = [&steps](const char* what) {
+            return [&steps, what](int r, int c) { steps << QStringLiteral("%1 %2 %3").arg(what).arg(r).arg(c); };
         };
         QWidget* editor = editCell(grid, {1, 0},
                                    {.name = row.editor,
@@ -210,21 +166,24 @@ private slots:
             static_cast<QLineEdit*>(editor)->setModified(true);
             test::typeInto(editor, row.typed);
         }
-        if (row.key)
+        if (row.key > 0)
             QTest::keyClick(editor, Qt::Key(row.key));
+        else if (row.key < 0)
+            test::wheel(grid->viewport(), grid->viewport()->rect().center());
         else
             w.findChild<QWidget*>("txtA")->setFocus(Qt::TabFocusReason);
+        QCOMPARE(grid->verticalScrollBar()->value() > 0, row.key < 0);
         QCOMPARE(flexText(grid, 1, 0), row.cell);
-        QCOMPARE(next, row.next);
+        QCOMPARE(steps.join(QStringLiteral(", ")), row.next);
         QVERIFY(!cellEditor(grid));
+        QCOMPARE(QApplication::focusWidget()->objectName(), row.focus);
     }
 
     // A list editor that ends on the click that opens its popup: choose: stops the run saying so, choosing nothing.
     void chooseInAnEditorThatEnds()
     {
         KitBoxesWindow w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        test::showActive(&w);
         auto* grid = w.findChild<QTableWidget*>("grid");
         setupFlexGrid(grid, {{"Text", 1500}}, 2);
         QWidget* editor = editCell(grid, {1, 0}, {.name = "list", .list = {"old", "new"}});
@@ -246,8 +205,7 @@ private slots:
     void gridKeys()
     {
         KitBoxesWindow w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        test::showActive(&w);
         auto* grid = w.findChild<QTableWidget*>("grid");
         setupFlexGrid(grid, {{"A", 1500}, {"B", 1500}}, 3);
         grid->setCurrentCell(0, 0);

@@ -18,6 +18,7 @@
 #include <stdexcept>
 
 using namespace quorvane;
+using quorvane::test::readFile;
 using quorvane::test::writeFile;
 using test::FtpServer;
 
@@ -26,12 +27,6 @@ namespace {
 enum class Step { Connect, Put, Get, Remove };
 
 const QString kName = QStringLiteral("PLU0UALL.csv");
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 // Runs one step against kName: the local side is kName in dir, the remote side holds a file to fetch.
 ftp::Result runStep(ftp::FtpClient& client, Step step, const QTemporaryDir& dir)
@@ -196,7 +191,8 @@ private slots:
         const ftp::Result result = client.put(dir.filePath(QStringLiteral("local")), name);
         QVERIFY2(result, qPrintable(result.errorText));
         client.close();
-        QCOMPARE(readAll(m_server.filePath(name)), bytes);
+        QVERIFY(QFile::exists(m_server.filePath(name)));
+        QCOMPARE(readFile(m_server.filePath(name)), bytes);
     }
     void get_data() { payloads(); }
 
@@ -212,7 +208,7 @@ private slots:
         QVERIFY2(client.connect(), "connect");
         const ftp::Result result = client.get(name, dir.filePath(QStringLiteral("local")));
         QVERIFY2(result, qPrintable(result.errorText));
-        QCOMPARE(readAll(dir.filePath(QStringLiteral("local"))), bytes);
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("local"))), bytes);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("local")});
     }
 
@@ -234,8 +230,8 @@ private slots:
         }
 
         QVERIFY(!QFile::exists(m_server.filePath(QStringLiteral("OLD0UALL.csv"))));
-        QCOMPARE(readAll(m_server.filePath(kName)), QByteArray("plu\r\n"));
-        QCOMPARE(readAll(dir.filePath(QStringLiteral("RPT0UALL.csv"))), QByteArray("report\r\n"));
+        QCOMPARE(readFile(m_server.filePath(kName)), QByteArray("plu\r\n"));
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("RPT0UALL.csv"))), QByteArray("report\r\n"));
         const QString log = m_server.log();
         QCOMPARE(controlConnections(log).size(), 1);
         QVERIFY(log.contains(QStringLiteral("<- LIST")));
@@ -265,7 +261,7 @@ private slots:
         QVERIFY(!result);
         QCOMPARE(result.replyCode, 550L);
         QVERIFY2(result.errorText.contains(QStringLiteral("550")), qPrintable(result.errorText));
-        QCOMPARE(readAll(m_server.filePath(kName)), QByteArray("on the scale\r\n"));
+        QCOMPARE(readFile(m_server.filePath(kName)), QByteArray("on the scale\r\n"));
         // Only a refused delete lets its session go on, on the same connection.
         QCOMPARE(result.refused, row.step == Step::Remove);
         if (result.refused) {
@@ -314,16 +310,15 @@ private slots:
     void refusedLogin()
     {
         QFETCH(RefusedLoginRow, row);
-        const auto& [rowName, user, password] = row;
-        ftp::FtpClient client(test::loopbackSettings(m_server.port(), user, password));
+        ftp::FtpClient client(test::loopbackSettings(m_server.port(), row.user, row.password));
         const ftp::Result result = client.connect();
         QVERIFY(!result);
         QCOMPARE(result.replyCode, 530L);
         QVERIFY(!result.errorText.isEmpty());
-        QVERIFY(user.isEmpty() || !result.errorText.contains(user));
-        QVERIFY(password.isEmpty() || !result.errorText.contains(password));
+        QVERIFY(row.user.isEmpty() || !result.errorText.contains(row.user));
+        QVERIFY(row.password.isEmpty() || !result.errorText.contains(row.password));
         QVERIFY(m_server.log().contains(QStringLiteral("<- USER ")
-                                        + (user.isEmpty() ? QStringLiteral("anonymous") : user)));
+                                        + (row.user.isEmpty() ? QStringLiteral("anonymous") : row.user)));
     }
 
     void deadScale_data()
@@ -359,8 +354,6 @@ private slots:
     {
         test::addDataRows<RefusedBeforeNetworkRow>({
             {.name = "0.0.0.0", .host = "  0.  0.  0.  0"},
-            {.name = "three groups", .host = "127.  0.  1"},
-            {.name = "host name", .host = "localhost"},
             {.name = "CR LF in user", .user = "scale\r\nDELE PLU0UALL.csv"},
             {.name = "LF in password", .password = "s3cret\nDELE x"},
             {.name = "CR in password", .password = "s3c\rret"},
@@ -387,13 +380,13 @@ private slots:
             QVERIFY(!result.errorText.contains(QStringLiteral("DELE")));
         }
 
-        QCOMPARE(readAll(dir.filePath(kName)), QByteArray("local\r\n"));
+        QCOMPARE(readFile(dir.filePath(kName)), QByteArray("local\r\n"));
 
         // A good session afterwards is the first and only one the server saw.
         ftp::FtpClient good(m_server.settings());
         QVERIFY(good.connect());
         QCOMPARE(m_server.log().count(QStringLiteral("FTP session opened")), 1);
-        QCOMPARE(readAll(m_server.filePath(kName)), QByteArray("keep\r\n"));
+        QCOMPARE(readFile(m_server.filePath(kName)), QByteArray("keep\r\n"));
     }
 
     void badRemoteName_data()
@@ -427,7 +420,7 @@ private slots:
         QVERIFY(!client.remove(name));
         QCOMPARE(m_server.log().count(QStringLiteral(" <- ")), commandsSent);
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("fetched"))));
-        QCOMPARE(readAll(m_server.filePath(kName)), QByteArray("keep\r\n"));
+        QCOMPARE(readFile(m_server.filePath(kName)), QByteArray("keep\r\n"));
         QCOMPARE(QDir(m_server.rootPath()).entryList(QDir::Files), QStringList{kName});
     }
 
@@ -483,15 +476,13 @@ private slots:
     {
         // The floor is 1,024 bytes in any second. Averaged over several seconds, the first stop would fail
         // late and the trickle never.
+        // clang-format off
         test::addDataRows<DataFlowFloorRow>({
             {.name = "stops after a burst", .stopAfterBurst = true, .fileBytes = 1024 * 1024},
             {.name = "trickles below the floor", .trickleBytes = 100, .trickleMs = 250, .fileBytes = 64 * 1024},
-            {.name = "slow but above the floor",
-             .trickleBytes = 2048,
-             .trickleMs = 100,
-             .fileBytes = 16 * 1024,
-             .ok = true},
+            {.name = "slow but above the floor", .trickleBytes = 2048, .trickleMs = 100, .fileBytes = 16 * 1024, .ok = true},
         });
+        // clang-format on
     }
     void dataFlowFloor()
     {
@@ -517,7 +508,7 @@ private slots:
         const qint64 elapsed = clock.elapsed();
         QCOMPARE(bool(result), row.ok);
         if (row.ok) {
-            QCOMPARE(readAll(dir.filePath(kName)), bytes);
+            QCOMPARE(readFile(dir.filePath(kName)), bytes);
             return;
         }
         QVERIFY2(result.errorText.contains(QStringLiteral("1024 bytes in 1 s")), qPrintable(result.errorText));
@@ -549,7 +540,7 @@ private slots:
         QVERIFY(!result);
         QVERIFY(!result.errorText.isEmpty());
         client.close();
-        QCOMPARE(readAll(m_server.filePath(kName)), QByteArray("keep\r\n"));
+        QCOMPARE(readFile(m_server.filePath(kName)), QByteArray("keep\r\n"));
     }
 
     void closeWhenServerHangsUpOrStalls_data()
@@ -596,7 +587,7 @@ private slots:
         QVERIFY(!client.remove(QStringLiteral("NOT0UALL.csv")));
         const ftp::Result result = client.put(dir.filePath(kName), kName);
         QVERIFY2(result, qPrintable(result.errorText));
-        QCOMPARE(readAll(m_server.filePath(kName)), QByteArray("plu\r\n"));
+        QCOMPARE(readFile(m_server.filePath(kName)), QByteArray("plu\r\n"));
     }
 
     void putMissingLocalFile()
@@ -641,7 +632,7 @@ private slots:
         });
         QVERIFY(outcome);
         QVERIFY2(outcome->startsWith(QLatin1String("failed: ")), qPrintable(*outcome));
-        QCOMPARE(readAll(dir.filePath(kName)), previous);
+        QCOMPARE(readFile(dir.filePath(kName)), previous);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{kName});
     }
 

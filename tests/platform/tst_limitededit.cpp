@@ -51,10 +51,6 @@ class TestLimitedEdit : public QObject {
 private slots:
     void limitedEdit_data()
     {
-        // and after ", " the leading zeros the box's handler drops
-        // set by code before the limit
-        // where the operator types; -1 at the end
-        // the pasted text dropped at the end instead
         const QString zhong = QStringLiteral("\u4E2D"), wen = QStringLiteral("\u6587");
         // clang-format off
         test::addDataRows<LimitedEditRow>({

@@ -23,11 +23,6 @@ namespace {
 
 const QString kDbName = QStringLiteral("work.mdb");
 
-QStringList entries(const QString& dir)
-{
-    return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
-
 QList<qint64> column(Recordset& rs, const QString& field)
 {
     QList<qint64> out;
@@ -438,19 +433,18 @@ private slots:
     void numberValues()
     {
         QFETCH(NumberValuesRow, row);
-        const auto& [rowName, field, value, accepted, stored] = row;
         insertIds({1});
         Recordset rs(m_c.get());
         rs.open("select * from T");
-        if (accepted) {
-            rs.setValue(field, value);
+        if (row.accepted) {
+            rs.setValue(row.field, row.value);
             rs.update();
         } else {
-            QVERIFY_THROWS_EXCEPTION(DbError, rs.setValue(field, value));
+            QVERIFY_THROWS_EXCEPTION(DbError, rs.setValue(row.field, row.value));
         }
         rs.close();
-        QCOMPARE(m_c->scalar(QStringLiteral("select \"%1\" from T").arg(field)).toLongLong(), stored);
-        QCOMPARE(m_c->scalar(QStringLiteral("select typeof(\"%1\") from T").arg(field)).toString(),
+        QCOMPARE(m_c->scalar(QStringLiteral("select \"%1\" from T").arg(row.field)).toLongLong(), row.stored);
+        QCOMPARE(m_c->scalar(QStringLiteral("select typeof(\"%1\") from T").arg(row.field)).toString(),
                  QStringLiteral("integer"));
     }
 
@@ -503,7 +497,7 @@ private slots:
         QVERIFY(!c.open(dir.filePath(kDbName), &error));
         QVERIFY(!error.isEmpty());
         QVERIFY(!c.isOpen());
-        QCOMPARE(entries(dir.path()), QStringList());
+        QVERIFY(QDir(dir.path()).isEmpty(QDir::Files | QDir::Hidden));
         QVERIFY(!c.open(dir.filePath("missing/folder/" + kDbName)));
         QVERIFY(!QFileInfo::exists(dir.filePath("missing")));
 

@@ -405,10 +405,7 @@ private slots:
 
     void leaveAndCommit_data()
     {
-        // how the focus moves on; -1: commitFocusedField() instead
-
         // clang-format off
-
         test::addDataRows<LeaveAndCommitRow>({
             {.name = "Tab", .reason = int(Qt::TabFocusReason)},
             {.name = "mouse", .reason = int(Qt::MouseFocusReason)},
@@ -417,25 +414,22 @@ private slots:
             {.name = "menu bar", .reason = int(Qt::MenuBarFocusReason), .leaves = 0},
             {.name = "commit", .reason = -1},
         });
-
         // clang-format on
     }
 
     void leaveAndCommit()
     {
         QFETCH(LeaveAndCommitRow, row);
-
-        auto& [rowName, reason, leaves] = row;
         KitWindow w;
         showActive(&w);
         w.meditMemDisc(2)->setFocus();
         QTRY_VERIFY(w.meditMemDisc(2)->hasFocus());
-        if (reason < 0)
+        if (row.reason < 0)
             commitFocusedField(&w);
         else
-            w.txtName->setFocus(Qt::FocusReason(reason));
-        QCOMPARE(w.leaves.value(QStringLiteral("meditMemDisc(2)")), leaves);
-        QCOMPARE(w.leaves.size(), leaves);
+            w.txtName->setFocus(Qt::FocusReason(row.reason));
+        QCOMPARE(w.leaves.value(QStringLiteral("meditMemDisc(2)")), row.leaves);
+        QCOMPARE(w.leaves.size(), row.leaves);
     }
 
     void toolWindows()
@@ -469,30 +463,26 @@ private slots:
     void modalWindows_data()
     {
         // clang-format off
-
         test::addDataRows<ModalWindowsRow>({
             {.name = "accepted", .answer = "accept", .result = int(QDialog::Accepted)},
             {.name = "rejected", .answer = "reject", .result = int(QDialog::Rejected)},
             {.name = "left open by the answer", .answer = "", .result = int(QDialog::Rejected)},
         });
-
         // clang-format on
     }
 
     void modalWindows()
     {
         QFETCH(ModalWindowsRow, row);
-
-        auto& [rowName, answer, result] = row;
         bool wasModal = false;
         test::WindowAnswer answering(QStringLiteral("frmModalStub"), [&](QWidget* w) {
             wasModal = w->isModal() && QApplication::activeModalWidget() == w;
-            if (answer == QLatin1String("accept"))
+            if (row.answer == QLatin1String("accept"))
                 static_cast<QDialog*>(w)->accept();
-            else if (answer == QLatin1String("reject"))
+            else if (row.answer == QLatin1String("reject"))
                 static_cast<QDialog*>(w)->reject();
         });
-        QCOMPARE(showModal<ModalStub>(), result);
+        QCOMPARE(showModal<ModalStub>(), row.result);
         QCOMPARE(answering.count(), 1);
         QVERIFY(wasModal);
     }
@@ -512,10 +502,6 @@ private slots:
 
     void menuTable_data()
     {
-        // the menu it is in; "" for the menu bar
-
-        // clang-format off
-
         // clang-format off
         test::addDataRows<MenuTableRow>({
             {.name = "menu on the bar", .entry = "menuFile", .menu = "", .caption = "File"},
@@ -524,8 +510,6 @@ private slots:
             {.name = "caption under another key", .entry = "menuOther", .menu = "menuLanguage", .caption = "Others", .checkable = true},
             {.name = "pop-up entry", .entry = "popmenuProperties", .menu = "popmenu", .caption = "Properties"},
         });
-        // clang-format on
-
         // clang-format on
     }
 

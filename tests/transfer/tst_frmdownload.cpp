@@ -224,14 +224,6 @@ private slots:
     {
         test::FtpServer server;
         QVERIFY(test::startScale(server));
-        test::addRow("SCALE",
-                     {{"SC_IP", "127.  0.  0.  1"},
-                      {"SC_No", "1"},
-                      {"SC_Used", 1},
-                      {"SC_FTPName", "scale"},
-                      {"SC_FTPPW", "s3cret"},
-                      {"ST_No", 3},
-                      {"SECT_No", 1}});
         QString status;
         send(
             TransferSend,

@@ -267,10 +267,7 @@ private slots:
         FtpServer server;
         QVERIFY(test::startScale(server));
         addScale("127.  0.  0.  1", 1, 1);
-        QVERIFY(test::writeFile(
-            server.filePath(kPlu),
-            "42,,1,0,0,0,990,0000000000000,3,0,0,0,0,0,000000,0000,000000,0000,0,0,0,0,0,0,0,0,0,0,0,0,,"
-            "0,0,0,0,1,\"PEAR\",0,,0,0,0,0,0,0,0,0,0,0\r\n"));
+        QVERIFY(test::writeFile(server.filePath(kPlu), test::scalePluLines("42")));
 
         // As a caller does it: exec() the window on the request, go on when it has closed.
         QString status;
@@ -341,7 +338,6 @@ private slots:
         QVERIFY2(grabs >= 5, qPrintable(QString::number(grabs)));
         QVERIFY(refused);
         QCOMPARE(cell(w.grid, 1, 3), QStringLiteral("Connecting Error"));
-        QVERIFY(!cell(w.grid, 1, 3).isEmpty());
         QVERIFY(!w.grid->item(0, 3)->toolTip().isEmpty());
         QCOMPARE(cell(w.grid, 1, 4), QString());
         QVERIFY(w.form->isEnabled());

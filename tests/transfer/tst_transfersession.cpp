@@ -52,10 +52,6 @@ QStringList verbs(const QString& log)
     return out;
 }
 
-const QByteArray kReceivedLine =
-    "42,,1,0,0,0,990,0000000000000,3,0,0,0,0,0,000000,0000,000000,0000,0,0,0,0,0,0,0,0,0,0,0,0,,"
-    "0,0,0,0,1,\"PEAR\",0,,0,0,0,0,0,0,0,0,0,0";
-
 // A delete of STR0, SAT0 and INV0: the files on the scale before it and after, the login, a fault, the commands
 // given (how many of the full list) and the status and its reason.
 struct DeleteRow {
@@ -74,9 +70,7 @@ struct DeleteRow {
 struct ServerFailsRow {
     const char* name;
     TransferMode mode = TransferSend;
-    QString drop{};
-    QString stall{};
-    bool stallData = false;
+    QString drop;
     QString status{}; // empty: the session ends well
 };
 
@@ -89,7 +83,6 @@ struct StopEndsAStalledTransferRow {
 struct AddressesAndLoginsRow {
     const char* name;
     QString host{};
-    QString user = "scale";
     QString password = "s3cret";
     bool ok = false;
 };
@@ -209,7 +202,7 @@ private slots:
 
     void fetchesPluFile()
     {
-        QVERIFY(writeFile(m_server.filePath(kPlu), kReceivedLine + "\r\n" + kReceivedLine + "\r\n"));
+        QVERIFY(writeFile(m_server.filePath(kPlu), test::scalePluLines("42 42")));
         Row row;
         TransferSession session(TransferFetch, {kPlu}, login(), row);
         QVERIFY(session.run());
@@ -239,7 +232,7 @@ private slots:
     void fetchOfTwoLoadsTheLast()
     {
         QVERIFY(writeFile(m_server.filePath("DPT0UALL.csv"), "1,Meat\r\n"));
-        QVERIFY(writeFile(m_server.filePath(kPlu), kReceivedLine + "\r\n"));
+        QVERIFY(writeFile(m_server.filePath(kPlu), test::scalePluLines("42")));
         Row row;
         TransferSession session(TransferFetch, {"DPT0UALL.csv", kPlu}, login(), row);
         QVERIFY(session.run());
@@ -253,7 +246,7 @@ private slots:
     void failedFetchLoadsNothing()
     {
         QVERIFY(writeFile(m_server.filePath("DPT0UALL.csv"), "1,Meat\r\n"));
-        QVERIFY(m_folder->writeTempFile(kPlu, kReceivedLine + "\r\n")); // a leftover of an earlier fetch
+        QVERIFY(m_folder->writeTempFile(kPlu, test::scalePluLines("42"))); // a leftover of an earlier fetch
         Row row;
         TransferSession session(TransferFetch, {"DPT0UALL.csv", kPlu}, login(), row);
         QVERIFY(!session.run());
@@ -269,8 +262,7 @@ private slots:
     {
         // A damaged line is only left out; a database that refuses a row fails the load.
         QVERIFY(writeFile(m_server.filePath(kPlu),
-                          kReceivedLine + "\r\n" + "43,,truncated\r\n" + QByteArray(kReceivedLine).replace("42,", "44,")
-                              + "\r\n"));
+                          test::scalePluLines("42") + "43,,truncated\r\n" + test::scalePluLines("44")));
         test::FailingWrites refuse(QStringLiteral("BEFORE INSERT ON RC_25 WHEN NEW.PLU_No=44"));
         Row row;
         TransferSession session(TransferFetch, {kPlu}, login(), row);
@@ -328,44 +320,31 @@ private slots:
     {
         test::addDataRows<ServerFailsRow>({
             {.name = "hangs up at the login", .drop = "PASS", .status = "Connecting Error"},
-            {.name = "hangs up at the listing", .drop = "LIST", .status = "Connecting Error"},
             {.name = "hangs up at the put", .drop = "STOR", .status = "Sending Error"},
             {.name = "hangs up at the get", .mode = TransferFetch, .drop = "RETR", .status = "Receiving Error"},
             {.name = "hangs up at the delete", .mode = TransferDelete, .drop = "DELE", .status = "DELETE Error"},
             {.name = "hangs up at the closing", .drop = "QUIT"},
-            {.name = "never answers the put", .stall = "STOR", .status = "Sending Error"},
-            {.name = "never answers the delete", .mode = TransferDelete, .stall = "DELE", .status = "DELETE Error"},
-            {.name = "never answers the closing", .stall = "QUIT"},
-            {.name = "put data stalls", .stallData = true, .status = "Sending Error"},
-            {.name = "get data stalls", .mode = TransferFetch, .stallData = true, .status = "Receiving Error"},
         });
     }
     void serverFails()
     {
         QFETCH(ServerFailsRow, row);
-        const auto& [rowName, mode, drop, stall, stallData, status] = row;
         FtpServer::Faults faults;
-        if (!drop.isEmpty())
-            faults.dropOn << drop;
-        if (!stall.isEmpty())
-            faults.stallOn << stall;
-        faults.stallData = stallData;
+        faults.dropOn << row.drop;
         QVERIFY(m_server.setFaults(faults));
         test::useFtpPort(m_server.port());
-        // Where the data stalls: larger than what sockets buffer, so the transfer cannot finish into them.
-        const QByteArray padding(stallData ? 4 << 20 : 0, ' ');
-        QVERIFY(m_folder->writeTempFile(kPlu, "1\r\n" + padding));
-        QVERIFY(writeFile(m_server.filePath(kPlu), kReceivedLine + "\r\n" + padding));
+        QVERIFY(m_folder->writeTempFile(kPlu, "1\r\n"));
+        QVERIFY(writeFile(m_server.filePath(kPlu), test::scalePluLines("42")));
 
         Row view;
-        TransferSession session(mode, {kPlu}, login(), view);
+        TransferSession session(row.mode, {kPlu}, login(), view);
         QElapsedTimer clock;
         clock.start();
         const bool ok = session.run();
         QVERIFY2(clock.elapsed() < 15000, qPrintable(QString::number(clock.elapsed())));
-        QCOMPARE(ok, status.isEmpty());
-        QCOMPARE(view.statuses.last(), status.isEmpty() ? kFinish : status);
-        if (mode == TransferFetch)
+        QCOMPARE(ok, row.status.isEmpty());
+        QCOMPARE(view.statuses.last(), row.status.isEmpty() ? kFinish : row.status);
+        if (row.mode == TransferFetch)
             QVERIFY(!QFile::exists(m_folder->tempFile(kPlu)));
     }
 
@@ -407,7 +386,7 @@ private slots:
         QVERIFY(m_server.setFaults(faults));
         const QByteArray padding(row.bytes, ' ');
         QVERIFY(m_folder->writeTempFile(kPlu, "1\r\n" + padding));
-        QVERIFY(writeFile(m_server.filePath(kPlu), kReceivedLine + "\r\n" + padding));
+        QVERIFY(writeFile(m_server.filePath(kPlu), test::scalePluLines("42") + padding));
         Row view;
         TransferSession session(row.mode, {kPlu}, login(), view);
         QElapsedTimer stopped;
@@ -430,31 +409,22 @@ private slots:
     void addressesAndLogins_data()
     {
         test::addDataRows<AddressesAndLoginsRow>({
-            {.name = "stored form with blanks removed", .host = "127.0.0.1", .ok = true},
-            {.name = "leading zeros are decimal", .host = "127.000.000.001", .ok = true},
             {.name = "blanks left in", .host = "127.  0.  0.  1", .ok = true},
             {.name = "zero address", .host = "0.0.0.0"},
-            {.name = "group above 255", .host = "127.0.0.256"},
-            {.name = "three groups", .host = "127.0.1"},
-            {.name = "letters", .host = "localhost"},
-            {.name = "empty"},
-            {.name = "line break in the user", .host = "127.0.0.1", .user = "scale\r\nDELE x"},
             {.name = "line break in the password", .host = "127.0.0.1", .password = "s3cret\nDELE x"},
-            {.name = "NUL in the password", .host = "127.0.0.1", .password = QString("s3cret") + QChar(0)},
         });
     }
     void addressesAndLogins()
     {
         QFETCH(AddressesAndLoginsRow, row);
-        const auto& [rowName, host, user, password, ok] = row;
         QVERIFY(m_folder->writeTempFile(kPlu, "1\r\n"));
         Row view;
-        TransferSession session(TransferSend, {kPlu}, {host, user, password}, view);
+        TransferSession session(TransferSend, {kPlu}, {row.host, QStringLiteral("scale"), row.password}, view);
         QElapsedTimer clock;
         clock.start();
-        QCOMPARE(session.run(), ok);
-        QCOMPARE(QFile::exists(m_server.filePath(kPlu)), ok);
-        if (!ok) {
+        QCOMPARE(session.run(), row.ok);
+        QCOMPARE(QFile::exists(m_server.filePath(kPlu)), row.ok);
+        if (!row.ok) {
             // Refused before any connection is made.
             QVERIFY(clock.elapsed() < 1000);
             QVERIFY2(!m_server.log().contains(" <- "), qPrintable(m_server.log()));

@@ -86,11 +86,10 @@ struct InheritedControlsRow {
     QString expected = "-0 -0 +1234567890 10";
 };
 
-class TestBarFormat : public QObject {
+class TestBarFormat : public CodecDbTest {
     Q_OBJECT
 
 private:
-    CodecDb* m_db = nullptr;
     db::Recordset m_rs{&gDBConnection};
 
     void addLevels(const Level& store, const Level& dept, const Level& mg)
@@ -132,18 +131,6 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        m_db = new CodecDb;
-        QVERIFY2(m_db->isOpen(), qPrintable(m_db->error()));
-        fillEanCollections();
-    }
-    void cleanup()
-    {
-        m_rs.close();
-        delete m_db;
-    }
-
     void resolve_data()
     {
         const Level none;
@@ -384,7 +371,7 @@ private slots:
         now.barcodeFormatEnabled = now.rsDataEnabled = true;
         now.flagCode1 = {true, "F", 1};
         now.itemCode = {true, "123", 5};
-        const BarcodeControls c = SetBarcodeFlagControls(2, 0, m_rs, now);
+        const BarcodeControls c = SetBarcodeFlagControls(2, 0, db::Recordset(&gDBConnection), now);
         QVERIFY(!c.barcodeFormatEnabled && !c.rsDataEnabled && !c.flagCode1.enabled && !c.flagCode2.enabled
                 && !c.itemCode.enabled);
         QCOMPARE(c.flagCode1.text, QString("F"));
@@ -417,7 +404,7 @@ private slots:
         now.flagCode1.text = "F";
         now.flagCode2.text = "7";
         now.itemCode.text = "1234567890123";
-        const BarcodeControls c = SetBarcodeFlagControls(row.position, 1, m_rs, now);
+        const BarcodeControls c = SetBarcodeFlagControls(row.position, 1, db::Recordset(&gDBConnection), now);
         QVERIFY(c.barcodeFormatEnabled && c.rsDataEnabled);
         auto show = [](const BarcodeBox& b) { return QString(b.enabled ? "+" : "-") + b.text; };
         QCOMPARE(
@@ -431,7 +418,7 @@ private slots:
         setDefinition(3, "1,1,0,x");
         BarcodeControls now;
         now.itemCode.text = "123";
-        const BarcodeControls c = SetBarcodeFlagControls(4, 1, m_rs, now);
+        const BarcodeControls c = SetBarcodeFlagControls(4, 1, db::Recordset(&gDBConnection), now);
         QVERIFY(!c.itemCode.enabled);
         QCOMPARE(c.itemCode.text, QString());
         QCOMPARE(c.itemCode.maxLength, 0);

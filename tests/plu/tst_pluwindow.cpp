@@ -19,6 +19,7 @@
 #include "state/SettingsState.h"
 #include "state/StoreTreeState.h"
 #include "support/DataRows.h"
+#include "support/PluGenerator.h"
 #include "support/WindowSteps.h"
 
 #include <QAbstractButton>
@@ -63,9 +64,6 @@ void clickHeader(QWidget* w)
 
 // Every later update of KVB_25 fails.
 const QString kFailUpdates = QStringLiteral("fail:BEFORE UPDATE ON KVB_25");
-
-// A name's text block of one line.
-QByteArray nameBlock(const QByteArray& name) { return QByteArray("\x01") + char(name.size()) + name + "\x0c"; }
 
 // Another row made current by the steps of moveInGrid(), then the row the grid and the editor show.
 struct Chosen {
@@ -236,10 +234,10 @@ private slots:
         addListRows();
         gDBConnection.exec(QStringLiteral("UPDATE KVB_25 SET PLU_EANItemCode='0005', PLU_Commodity=?, "
                                           "PLU_CommodityFirst='Apple' WHERE PLU_No=5"),
-                           {nameBlock("Apple")});
+                           {textLine(1, "Apple", 0x0C)});
         gDBConnection.exec(QStringLiteral("UPDATE KVB_25 SET PLU_Commodity=?, PLU_CommodityFirst='Pear' "
                                           "WHERE PLU_No=7 AND PLU_UPrice=900"),
-                           {nameBlock("Pear")});
+                           {textLine(1, "Pear", 0x0C)});
         gDBConnection.exec(QStringLiteral("UPDATE KVB_25 SET PLU_CommodityFirst='no name' WHERE PLU_No=9"));
         frmMain* w = open();
         // A mark that no list shown made (a record the start-up could not decode) is listed.
@@ -577,7 +575,7 @@ private slots:
         numbered(30);
         gDBConnection.exec(QStringLiteral("UPDATE KVB_25 SET PLU_Commodity=?, PLU_CommodityFirst='Golden apples', "
                                           "PLU_EANItemCode='0012', Is_Selected=1 WHERE PLU_No<=3"),
-                           {nameBlock("Golden apples")});
+                           {textLine(1, "Golden apples", 0x0C)});
         frmMain* w = open();
         auto* tabs = find<QTabWidget>(w, QStringLiteral("SSTabPLU"));
         for (const char* mode : {"display", "edit"}) {

@@ -6,7 +6,6 @@
 #include "datafiles/ReceivedPluLoader.h"
 #include "platform/text/Ansi.h"
 #include "plu/ReceivedPlus.h"
-#include "state/SharedData.h"
 
 #include <QtTest>
 

@@ -1,7 +1,6 @@
 // The other-files window's wiring, driven by objectName: one row per handler; the rules behind them are tested
 // at their core functions (tst_otherfilekinds).
 
-#include "support/CodecTestDb.h"
 #include "support/DataRows.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/TransferFixture.h"
@@ -12,7 +11,6 @@
 #include "platform/text/Ansi.h"
 #include "platform/ui/CellEdit.h"
 #include "platform/ui/HandlerRun.h"
-#include "settings/Settings.h"
 #include "settings/TextCollections.h"
 #include "state/SettingsState.h"
 #include "transfer/TransferRequest.h"

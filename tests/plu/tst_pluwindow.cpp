@@ -22,7 +22,6 @@
 #include "support/PluGenerator.h"
 #include "support/WindowSteps.h"
 
-#include <QAbstractButton>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>

@@ -5,8 +5,6 @@
 #include "platform/text/Ansi.h"
 #include "platform/ui/MessageBox.h"
 #include "plu/ui/frmStringEdit.h"
-#include "settings/Settings.h"
-#include "settings/TextCollections.h"
 #include "state/SettingsState.h"
 #include "state/TextBuffer.h"
 #include "support/DataRows.h"

@@ -14,7 +14,6 @@
 #include "presetkeys/ui/frmFlexiBarcode.h"
 #include "presetkeys/ui/frmPresetKey.h"
 #include "presetkeys/ui/frmPutPreKey.h"
-#include "settings/Settings.h"
 #include "settings/TextCollections.h"
 #include "state/PresetKeyState.h"
 #include "state/SettingsState.h"
@@ -24,7 +23,6 @@
 #include "transfer/TransferSession.h"
 
 #include <QComboBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

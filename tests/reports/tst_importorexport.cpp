@@ -1,6 +1,5 @@
 #include "support/CodecTestDb.h"
 #include "support/DataRows.h"
-#include "support/TestSupport.h"
 #include "support/TransferFixture.h"
 
 #include "mainwindow/ui/ToolWindows.h"
@@ -10,8 +9,6 @@
 #include "platform/ui/WindowOpener.h"
 #include "reports/ui/ReportDialogs.h"
 #include "reports/ui/frmImportOrExport.h"
-#include "settings/Settings.h"
-#include "settings/TextCollections.h"
 #include "state/ProgramState.h"
 #include "state/SharedData.h"
 

@@ -16,7 +16,6 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowOpener.h"
 #include "settings/Settings.h"
-#include "settings/TextCollections.h"
 #include "settings/ui/frmAbout.h"
 #include "settings/ui/frmScale.h"
 #include "settings/ui/frmTranslate.h"

@@ -30,6 +30,14 @@ struct ResolveRow {
     int result = 0;
 };
 
+// Flag 1, flag 2 and the item code as "+" enabled or "-" and their texts, then the item code's greatest length.
+QString shown(const BarcodeControls& c)
+{
+    auto box = [](const BarcodeBox& b) { return QString(b.enabled ? "+" : "-") + b.text; };
+    return QStringList({box(c.flagCode1), box(c.flagCode2), box(c.itemCode), QString::number(c.itemCode.maxLength)})
+        .join(' ');
+}
+
 } // namespace
 
 struct ComposeRow {
@@ -406,11 +414,7 @@ private slots:
         now.itemCode.text = "1234567890123";
         const BarcodeControls c = SetBarcodeFlagControls(row.position, 1, db::Recordset(&gDBConnection), now);
         QVERIFY(c.barcodeFormatEnabled && c.rsDataEnabled);
-        auto show = [](const BarcodeBox& b) { return QString(b.enabled ? "+" : "-") + b.text; };
-        QCOMPARE(
-            QStringList({show(c.flagCode1), show(c.flagCode2), show(c.itemCode), QString::number(c.itemCode.maxLength)})
-                .join(' '),
-            row.expected);
+        QCOMPARE(shown(c), row.expected);
     }
 
     void definitionWithoutItemDigitsEmptiesTheBox()
@@ -449,11 +453,7 @@ private slots:
         now.flagCode2.text = "y";
         now.itemCode.text = "1234567890";
         const BarcodeControls c = SetBarcodeFlagControls(0, 1, rs, now);
-        auto show = [](const BarcodeBox& b) { return QString(b.enabled ? "+" : "-") + b.text; };
-        QCOMPARE(
-            QStringList({show(c.flagCode1), show(c.flagCode2), show(c.itemCode), QString::number(c.itemCode.maxLength)})
-                .join(' '),
-            row.expected);
+        QCOMPARE(shown(c), row.expected);
     }
 };
 

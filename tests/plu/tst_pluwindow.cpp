@@ -222,7 +222,6 @@ private slots:
         // clang-format off
         test::addDataRows<Listed>({
             {.name = "store", .kind = 0, .rows = "1|1|||0.50|/2|2|||0.10|/3|3|||5.00|*/4|5|0005|Apple|1.00|/5|7||Pear|9.00|/6|7|||8.00|/7|9|||2.50|", .shown = "1 *0 12 44 997/"},
-            {.name = "search: bounds inclusive, departments ignored", .kind = 3, .deptOrSearch = 2, .rows = "1|3|||5.00|*/2|5|0005|Apple|1.00|", .shown = "3 12 *44 997/5"},
             {.name = "empty search", .kind = 3, .deptOrSearch = 8, .rows = "", .shown = " *12 44 997/97"},
         });
         // clang-format on

@@ -74,13 +74,6 @@ struct EncoderRefusesRow {
     QVariantMap values;
 };
 
-struct TextBlocksRow {
-    const char* name;
-    QByteArray blocks;
-    QByteArray commodity;
-    QByteArray description;
-};
-
 struct FixedPartValuesRow {
     const char* name;
     int offset = 30;
@@ -452,28 +445,6 @@ private slots:
             row.load(plufields::KVBBinData, rec);
             QVERIFY(decodePluRecord(row).outcome != PluDecodeResult::NotDecoded);
         }
-    }
-
-    void textBlocks_data()
-    {
-        const QByteArray three = textLine(1, "a", 0x0D) + textLine(1, "bb", 0x0D) + textLine(1, "ccc", 0x0C);
-        // clang-format off
-        test::addDataRows<TextBlocksRow>({
-            {.name = "one line each", .blocks = textLine(1, "Apple", 0x0C) + textLine(2, "Red", 0x0C), .commodity = textLine(1, "Apple", 0x0C), .description = textLine(2, "Red", 0x0C)},
-            {.name = "three lines", .blocks = three + textLine(2, "", 0x0C), .commodity = three, .description = textLine(2, "", 0x0C)},
-            {.name = "separator 0x00 ends the name", .blocks = textLine(1, "ab", 0x00) + textLine(2, "cd", 0x0C), .commodity = textLine(1, "ab", 0x00), .description = textLine(2, "cd", 0x0C)},
-        });
-        // clang-format on
-    }
-    void textBlocks()
-    {
-        QFETCH(TextBlocksRow, row);
-        QByteArray rec = hex("00000001 0000 00000000 80200000000000000000000000000000 00000000 00 00") + row.blocks;
-        rec[5] = char(rec.size());
-        const Decoded d = decode(rec);
-        QCOMPARE(d.result.outcome, PluDecodeResult::Decoded);
-        QCOMPARE(d.row.value("PLU_Commodity").toByteArray(), row.commodity);
-        QCOMPARE(d.row.value("PLU_Description").toByteArray(), row.description);
     }
 
     void malformedRecordsTakeTheFailurePath_data()

@@ -18,19 +18,10 @@ struct FilesRow {
     QByteArray expected{};
 };
 
-class TestGroupDataFiles : public QObject {
+class TestGroupDataFiles : public test::TransferFolderTest {
     Q_OBJECT
 
-    std::unique_ptr<test::TransferFolder> m_folder;
-
 private slots:
-    void init()
-    {
-        m_folder = std::make_unique<test::TransferFolder>();
-        QVERIFY2(m_folder->setUp(), qPrintable(m_folder->errorText()));
-    }
-    void cleanup() { m_folder.reset(); }
-
     // The lines of the department and main-group files: every marked row whatever its store, the name unquoted,
     // CR LF after each line and nothing after the last; no marked row, no file.
     void files_data()
@@ -98,9 +89,8 @@ private slots:
             test::addRow("KVB_14", values);
         }
         QVERIFY(datafiles::writeListedDataFiles({"FLB0UALL.csv"}).isEmpty());
-        QFile golden(QStringLiteral(QUORVANE_TEST_DATA_DIR "/datafiles/FLB0UALL.csv"));
-        QVERIFY(golden.open(QIODevice::ReadOnly));
-        QCOMPARE(m_folder->readTempFile("FLB0UALL.csv"), golden.readAll());
+        QCOMPARE(m_folder->readTempFile("FLB0UALL.csv"),
+                 test::readFile(QStringLiteral(QUORVANE_TEST_DATA_DIR "/datafiles/FLB0UALL.csv")));
     }
 };
 

@@ -2,18 +2,12 @@
 #include "support/DataRows.h"
 #include "support/FtpServer.h"
 #include "support/TransferFixture.h"
-#include "support/WindowAnswer.h"
 
 #include "datafiles/DataFileWriters.h"
 #include "platform/text/Ansi.h"
 #include "records/OtherRecords.h"
-#include "state/SharedData.h"
-#include "transfer/TransferRequest.h"
-#include "transfer/ui/RequestTransfer.h"
 
 #include <QFile>
-#include <QPushButton>
-#include <QTableWidget>
 #include <QtTest>
 
 using namespace quorvane;

@@ -1,5 +1,6 @@
 #include "support/CodecTestDb.h"
 #include "support/DataRows.h"
+#include "support/PluRows.h"
 #include "support/TransferFixture.h"
 
 #include "datafiles/DataFileWriters.h"
@@ -14,28 +15,10 @@
 
 using namespace quorvane;
 using namespace quorvane::datafiles;
-using records::plufields::Field;
 
 namespace {
 
 const QString kPlu = QStringLiteral("PLU0UALL.csv");
-
-// A row holding the given fields; every other field is Null, which reads as 0.
-records::PluRow pluRow(const QVariantMap& values)
-{
-    records::PluRow row;
-    int used = 0;
-    for (int f = 0; f < records::plufields::Count; ++f) {
-        const QString name = QLatin1String(records::plufields::name(Field(f)));
-        if (values.contains(name)) {
-            row.load(Field(f), values.value(name));
-            ++used;
-        }
-    }
-    if (used != values.size())
-        qFatal("unknown PLU field in %s", qPrintable(values.keys().join(QLatin1Char(' '))));
-    return row;
-}
 
 // Columns 9 to 48 of a PLU without any optional value, discount or text.
 const QByteArray kEmptyTail =
@@ -99,7 +82,7 @@ private slots:
     void line()
     {
         QFETCH(LineRow, row);
-        const QByteArray line = PluDataLine(pluRow(row.fields), {row.inheritedFormat, row.inheritedFlags});
+        const QByteArray line = PluDataLine(test::pluRowOf(row.fields), {row.inheritedFormat, row.inheritedFlags});
         QCOMPARE(line, row.expected);
         QVERIFY(!line.contains('\r') && !line.contains('\n'));
     }

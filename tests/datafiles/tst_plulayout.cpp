@@ -1,6 +1,7 @@
 #include "support/CodecTestDb.h"
 #include "support/DataRows.h"
 #include "support/FieldValues.h"
+#include "support/PluRows.h"
 #include "support/TextLines.h"
 #include "support/TransferFixture.h"
 
@@ -90,14 +91,6 @@ QVariantMap typedValues(const QString& spec)
     return values;
 }
 
-PluRow pluRow(const QVariantMap& values)
-{
-    PluRow row;
-    for (auto it = values.begin(); it != values.end(); ++it)
-        row.load(*plufields::fieldNamed(it.key()), it.value());
-    return row;
-}
-
 // The first field whose value `got` gives otherwise than `expected`; empty when none.
 QString mismatch(const QVariantMap& expected, const std::function<QVariant(const QString&)>& got)
 {
@@ -156,7 +149,7 @@ private slots:
     {
         QFETCH(LayoutRow, row);
         const QVariantMap values = typedValues(kDefault + ';' + row.fields);
-        PluRow plu = pluRow(values);
+        PluRow plu = test::pluRowOf(values);
         const QByteArray rec = encodePluRecord(plu, false);
         QCOMPARE(rec.mid(kPluFixedSize), test::hex(row.record.constData()));
 
@@ -179,7 +172,7 @@ private slots:
     void everyFieldCutOrWithoutItsFlag()
     {
         const LayoutRow every = everyField();
-        PluRow plu = pluRow(typedValues(kDefault + ';' + every.fields));
+        PluRow plu = test::pluRowOf(typedValues(kDefault + ';' + every.fields));
         const QByteArray whole = encodePluRecord(plu, false);
         for (int length = kPluFixedSize; length < whole.size(); ++length) {
             QByteArray cut = whole.left(length);

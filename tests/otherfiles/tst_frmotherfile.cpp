@@ -1,7 +1,6 @@
 // The other-files window's wiring, driven by objectName: one row per handler; the rules behind them are tested
 // at their core functions (tst_otherfilekinds).
 
-#include "support/CodecTestDb.h"
 #include "support/DataRows.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/TransferFixture.h"
@@ -12,7 +11,6 @@
 #include "platform/text/Ansi.h"
 #include "platform/ui/CellEdit.h"
 #include "platform/ui/HandlerRun.h"
-#include "settings/Settings.h"
 #include "settings/TextCollections.h"
 #include "state/SettingsState.h"
 #include "transfer/TransferRequest.h"
@@ -96,7 +94,6 @@ private slots:
             {.name = "an empty day box", .steps = "set:meditPriceDayOfWeek=1010|focus:meditPriceDayOfWeek|clear|type:2|leave", .shown = "meditPriceDayOfWeek=0"},
             {.name = "a tax rate", .steps = "set:combTaxType=1|focus:meditTaxRate|type:17505|leave", .shown = "meditTaxRate=17.50;txtTaxName=VAT1"},
             {.name = "a name over its bytes", .steps = "focus:txtPaymentName|paste:Cr\u00e8me fra\u00eeche", .shown = "txtPaymentName=Cr\u00e8me f"},
-            {.name = "a name over its bytes, GBK", .steps = "focus:txtTaxName|paste:\u6c34\u679c\u6c41", .shown = "txtTaxName=\u6c34\u679c", .codePage = "GBK"},
             {.name = "a character outside the code page", .steps = "focus:txtClerkName|type:A|paste:\u6c34", .shown = "txtClerkName=A", .message = "charRefused"},
             {.name = "a comma in a name", .steps = "focus:txtTaxName|type:T,X", .shown = "txtTaxName=TX", .message = "commaRefused"},
             {.name = "the limit type", .steps = "set:meditDiscLimit1=1.500|set:combDiscLimitType=1", .shown = "meditDiscLimit1=1500;lblDiscLimit2G=pcs"},

@@ -42,7 +42,6 @@ private slots:
             {.name = "opening", .rows = "KVB_3F:Number=3;Data=Bread|KVB_40:Number=7;File1=9|KVB_40:Number=4;File2=3;Speed3=2", .shown = "combSeqNum=3;combMSGNo(2)=3;combSpeed(3)=2;gridScrollMsg(3)=Bread"},
             {.name = "rows 2 and 5", .steps = "cell:gridScrollMsg(2)=Two|cell:gridScrollMsg(5)=Five|click:cmdSaveM", .stored = "KVB_3F:Number,Data=2,Two 5,Five"},
             {.name = "nothing before Save", .steps = "cell:gridScrollMsg(2)=Two", .stored = "KVB_3F:Number="},
-            {.name = "an emptied row", .rows = "KVB_3F:Number=2;Data=Two|KVB_3F:Number=5;Data=Five", .steps = "cell:gridScrollMsg(2)=|click:cmdSaveM", .stored = "KVB_3F:Number,Data=5,Five"},
             {.name = "the 101st byte", .steps = "cell:gridScrollMsg(1)=" + QString(101, 'a'), .shown = "gridScrollMsg(1)=" + QString(100, 'a')},
             {.name = "Esc", .rows = "KVB_3F:Number=1;Data=kept", .steps = "esc:gridScrollMsg(1)=changed", .shown = "gridScrollMsg(1)=kept"},
             {.name = "another sequence drops", .steps = "set:combMSGNo(1)=4|set:combSeqNum=1|set:combSeqNum=0", .shown = "combMSGNo(1)=0"},

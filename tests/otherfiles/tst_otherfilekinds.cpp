@@ -1,4 +1,3 @@
-#include "support/CodecTestDb.h"
 #include "support/DataRows.h"
 #include "support/FieldValues.h"
 #include "support/TransferFixture.h"
@@ -6,11 +5,8 @@
 
 #include "otherfiles/OtherFileFields.h"
 #include "platform/text/Ansi.h"
-#include "settings/Settings.h"
 #include "state/SettingsState.h"
 #include "state/SharedData.h"
-#include "transfer/TransferRequest.h"
-#include "transfer/ui/RequestTransfer.h"
 
 #include <QtTest>
 

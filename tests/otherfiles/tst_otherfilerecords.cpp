@@ -3,7 +3,6 @@
 #include "support/TransferFixture.h"
 
 #include "otherfiles/OtherFileRecords.h"
-#include "platform/text/Ansi.h"
 #include "records/OtherRecords.h"
 #include "state/SharedData.h"
 

@@ -4,7 +4,6 @@
 #include "otherfiles/ScrollMessages.h"
 #include "platform/Error.h"
 #include "platform/text/Ansi.h"
-#include "state/SharedData.h"
 
 #include <QtTest>
 

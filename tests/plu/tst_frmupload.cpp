@@ -5,7 +5,6 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MessageBox.h"
 #include "plu/ui/frmUpload.h"
-#include "support/DataRows.h"
 #include "support/PluGenerator.h"
 #include "support/WindowSteps.h"
 
@@ -27,17 +26,7 @@ namespace {
 QTableWidget* grid(QWidget* w) { return w->findChild<QTableWidget*>(QStringLiteral("GridPLUUpload")); }
 
 // "number|PLU|item|name|price|mark" of every row, "/"-separated.
-QString rows(QWidget* w)
-{
-    QStringList out;
-    for (int r = 1; r < ui::flexRows(grid(w)); ++r) {
-        QStringList cells;
-        for (int c = 1; c <= 6; ++c)
-            cells << ui::flexText(grid(w), r, c);
-        out << cells.join(QLatin1Char('|'));
-    }
-    return out.join(QLatin1Char('/'));
-}
+QString rows(QWidget* w) { return gridCells(w, QStringLiteral("GridPLUUpload"), {1, 2, 3, 4, 5, 6}); }
 
 // Column 6, then the pointer's row: "**- 2".
 QString marks(QWidget* w)
@@ -65,13 +54,6 @@ void click(QWidget* w, int row, int col, Qt::KeyboardModifiers keys = {})
     QTableWidget* g = grid(w);
     QTest::mouseClick(g->viewport(), Qt::LeftButton, keys, g->visualItemRect(g->item(row - 1, col)).center());
 }
-
-// Another row made current by the steps of moveInGrid(), then the row the grid, the pointer and the record view show.
-struct Chosen {
-    const char* name;
-    const char* by;
-    int row;
-};
 
 } // namespace
 
@@ -174,30 +156,20 @@ private slots:
         QVERIFY(m_messages.isEmpty());
     }
 
-    // However the operator makes another row current, the record view and the pointer follow it.
-    void chosenRowIsShown_data()
-    {
-        // clang-format off
-        test::addDataRows<Chosen>({
-            {.name = "PageDown", .by = "key:PgDown", .row = 4},
-            {.name = "Ctrl+End", .by = "key:Ctrl+End", .row = 4},
-            {.name = "Ctrl+Home", .by = "click:3 key:Ctrl+Home", .row = 1},
-            {.name = "Home and End stay on the row", .by = "click:3 key:End key:Home", .row = 3},
-            {.name = "pressed on 1, released on 3", .by = "drag:1-3", .row = 3},
-            {.name = "a typed 2", .by = "type:2", .row = 2},
-        });
-        // clang-format on
-    }
+    // Another row made current otherwise than by a click moves the record view and the pointer with it: a press
+    // released on another row, and a paging key past the window's own key handling. Every other way to another row
+    // is the kit grid's rowChosen, driven whole on the PLU grid by tst_pluwindow's chosenRowIsShown table.
     void chosenRowIsShown()
     {
-        QFETCH(Chosen, row);
         plu::frmUpload w;
         w.show();
         QTableWidget* g = grid(&w);
-        moveInGrid(g, QLatin1String(row.by));
-        QCOMPARE(g->currentRow() + 1, row.row);
-        QCOMPARE(marks(&w).section(QLatin1Char(' '), 1).toInt(), row.row);
-        QCOMPARE(w.findChild<QLineEdit*>("meditPLU")->text(), ui::flexText(g, row.row, 2));
+        for (const auto& [by, row] : {std::pair{"drag:1-3", 3}, {"key:PgDown", 4}}) {
+            moveInGrid(g, QLatin1String(by));
+            QCOMPARE(g->currentRow() + 1, row);
+            QCOMPARE(marks(&w).section(QLatin1Char(' '), 1).toInt(), row);
+            QCOMPARE(w.findChild<QLineEdit*>("meditPLU")->text(), ui::flexText(g, row, 2));
+        }
     }
 
     // The record view shows the grid's current row, record 0 first, in controls that take no input, and has none

@@ -4,13 +4,10 @@
 #include "PluFixture.h"
 
 #include "mainwindow/ui/frmMain.h"
-#include "platform/ui/FlexGrid.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/ValueSetters.h"
 #include "plu/ui/PluListView.h"
 #include "state/PluEditorState.h"
 #include "support/DataRows.h"
-#include "support/WindowAnswer.h"
 #include "support/WindowSteps.h"
 
 #include <QLineEdit>

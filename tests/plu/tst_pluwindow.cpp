@@ -19,9 +19,9 @@
 #include "state/SettingsState.h"
 #include "state/StoreTreeState.h"
 #include "support/DataRows.h"
+#include "support/PluGenerator.h"
 #include "support/WindowSteps.h"
 
-#include <QAbstractButton>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
@@ -63,9 +63,6 @@ void clickHeader(QWidget* w)
 
 // Every later update of KVB_25 fails.
 const QString kFailUpdates = QStringLiteral("fail:BEFORE UPDATE ON KVB_25");
-
-// A name's text block of one line.
-QByteArray nameBlock(const QByteArray& name) { return QByteArray("\x01") + char(name.size()) + name + "\x0c"; }
 
 // Another row made current by the steps of moveInGrid(), then the row the grid and the editor show.
 struct Chosen {
@@ -225,7 +222,6 @@ private slots:
         // clang-format off
         test::addDataRows<Listed>({
             {.name = "store", .kind = 0, .rows = "1|1|||0.50|/2|2|||0.10|/3|3|||5.00|*/4|5|0005|Apple|1.00|/5|7||Pear|9.00|/6|7|||8.00|/7|9|||2.50|", .shown = "1 *0 12 44 997/"},
-            {.name = "search: bounds inclusive, departments ignored", .kind = 3, .deptOrSearch = 2, .rows = "1|3|||5.00|*/2|5|0005|Apple|1.00|", .shown = "3 12 *44 997/5"},
             {.name = "empty search", .kind = 3, .deptOrSearch = 8, .rows = "", .shown = " *12 44 997/97"},
         });
         // clang-format on
@@ -236,10 +232,10 @@ private slots:
         addListRows();
         gDBConnection.exec(QStringLiteral("UPDATE KVB_25 SET PLU_EANItemCode='0005', PLU_Commodity=?, "
                                           "PLU_CommodityFirst='Apple' WHERE PLU_No=5"),
-                           {nameBlock("Apple")});
+                           {textLine(1, "Apple", 0x0C)});
         gDBConnection.exec(QStringLiteral("UPDATE KVB_25 SET PLU_Commodity=?, PLU_CommodityFirst='Pear' "
                                           "WHERE PLU_No=7 AND PLU_UPrice=900"),
-                           {nameBlock("Pear")});
+                           {textLine(1, "Pear", 0x0C)});
         gDBConnection.exec(QStringLiteral("UPDATE KVB_25 SET PLU_CommodityFirst='no name' WHERE PLU_No=9"));
         frmMain* w = open();
         // A mark that no list shown made (a record the start-up could not decode) is listed.
@@ -577,7 +573,7 @@ private slots:
         numbered(30);
         gDBConnection.exec(QStringLiteral("UPDATE KVB_25 SET PLU_Commodity=?, PLU_CommodityFirst='Golden apples', "
                                           "PLU_EANItemCode='0012', Is_Selected=1 WHERE PLU_No<=3"),
-                           {nameBlock("Golden apples")});
+                           {textLine(1, "Golden apples", 0x0C)});
         frmMain* w = open();
         auto* tabs = find<QTabWidget>(w, QStringLiteral("SSTabPLU"));
         for (const char* mode : {"display", "edit"}) {

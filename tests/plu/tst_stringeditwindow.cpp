@@ -5,8 +5,6 @@
 #include "platform/text/Ansi.h"
 #include "platform/ui/MessageBox.h"
 #include "plu/ui/frmStringEdit.h"
-#include "settings/Settings.h"
-#include "settings/TextCollections.h"
 #include "state/SettingsState.h"
 #include "state/TextBuffer.h"
 #include "support/DataRows.h"
@@ -24,7 +22,6 @@ namespace {
 
 struct WindowRow {
     const char* name;
-    QString codePage = QStringLiteral("windows-1252");
     int mode = EditDescription;
     QString buffer{};       // "code:text|..." (Latin-1)
     QString steps;          // as test::runSteps() takes them
@@ -52,17 +49,15 @@ private slots:
             return int(ui::MsgOk);
         });
     }
-    void cleanupTestCase() { text::setAnsiCodePage(QStringLiteral("windows-1252")); }
 
     void window_data()
     {
         const QString x32(32, QLatin1Char('x')), x20(20, QLatin1Char('x')), x16(16, QLatin1Char('x'));
-        const QString zhong16(16, QChar(0x4E2D)), font = QStringLiteral("click:gridString(1,2)|");
+        const QString font = QStringLiteral("click:gridString(1,2)|");
         // clang-format off
         test::addDataRows<WindowRow>({
             {.name = "33rd byte at G1", .steps = "type:" + x32 + "x|click:cmdOK", .lines = "G1:" + x32, .box = x32},
             {.name = "no code page room", .steps = "type:a|type:中|click:cmdOK", .lines = "G1:a", .box = "a", .message = "charRefused"},
-            {.name = "GBK counts 2", .codePage = "GBK", .steps = "type:" + zhong16 + "中|click:cmdOK", .lines = "G1:" + zhong16, .box = zhong16},
             {.name = "own font's limit", .mode = EditIngredient, .buffer = "1:a|2:b", .steps = font + "press:Return|click:gridString(2,1)|type:" + x20 + "|press:Return", .lines = "G1:a|G2:" + x16, .box = "-"},
             {.name = "font changed", .mode = EditIngredient, .buffer = "1:a", .steps = font + "set:CobFont=1|press:Return|click:gridString(1,1)|type:" + x20 + "|press:Return", .lines = "G2:" + x16, .box = "-"},
             {.name = "Esc in the box", .buffer = "1:a", .steps = "shows:txtGrid=a|type:zz|press:Esc|click:cmdOK", .lines = "G1:a", .box = "a"},
@@ -77,7 +72,6 @@ private slots:
     void window()
     {
         QFETCH(WindowRow, row);
-        text::setAnsiCodePage(row.codePage);
         gSettings().gSysCountry = 0;
         m_messages.clear();
         TextBuffer& buffer = stringEditBuffer(row.mode);

@@ -298,13 +298,13 @@ private slots:
         QVERIFY(main.isVisible());
     }
 
+    // Which key a point lies on is KeyAtPoint's table (tst_presetkeys): here the double click reaches it, and only
+    // the layout's keys open the editor.
     void doubleClick_data()
     {
         test::addDataRows<DoubleClickRow>({
             {.name = "top-left key", .point = QPointF(2, 2), .key = 19, .edited = true},
-            {.name = "bottom-right key", .point = QPointF(12.5, 8.5), .key = 6, .edited = true},
             {.name = "function-key column", .point = QPointF(13.5, 2), .key = -1},
-            {.name = "strip below the grid", .point = QPointF(5, 9.5), .key = -1},
             // A sheet with more cells than keys a page: the cells above keyNum are no keys of the layout.
             {.name = "cell above the keys", .point = QPointF(10.5, 2), .keyNum = 20, .key = 23},
             {.name = "last key of 20", .point = QPointF(4, 2), .keyNum = 20, .key = 20, .edited = true},

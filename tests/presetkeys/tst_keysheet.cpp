@@ -4,7 +4,6 @@
 
 #include "presetkeys/PresetKeyTable.h"
 #include "presetkeys/ui/KeySheet.h"
-#include "settings/Settings.h"
 #include "settings/TextCollections.h"
 #include "state/PresetKeyState.h"
 #include "state/ProgramFolder.h"

@@ -1,9 +1,11 @@
 #include "support/CodecTestDb.h"
 #include "support/DataRows.h"
 #include "support/FtpServer.h"
+#include "support/PluGenerator.h"
 #include "support/PresetKeyFiles.h"
 #include "support/TransferFixture.h"
 #include "support/WindowAnswer.h"
+#include "support/WindowSteps.h"
 
 #include "mainwindow/ui/ToolWindows.h"
 #include "platform/ui/ValueSetters.h"
@@ -12,7 +14,6 @@
 #include "presetkeys/ui/frmFlexiBarcode.h"
 #include "presetkeys/ui/frmPresetKey.h"
 #include "presetkeys/ui/frmPutPreKey.h"
-#include "settings/Settings.h"
 #include "settings/TextCollections.h"
 #include "state/PresetKeyState.h"
 #include "state/SettingsState.h"
@@ -22,7 +23,6 @@
 #include "transfer/TransferSession.h"
 
 #include <QComboBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,10 +40,7 @@ const QString kFlb = QStringLiteral("FLB0UALL.csv");
 
 template<class T = QWidget> T* child(QWidget* window, const char* name)
 {
-    T* found = window->findChild<T*>(QLatin1String(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
+    return qobject_cast<T*>(test::control(window, QLatin1String(name)));
 }
 
 void click(QWidget* window, const char* name) { child<QPushButton>(window, name)->click(); }
@@ -65,8 +62,6 @@ QString keyRows()
         .toString();
 }
 
-QByteArray nameBlock(const QByteArray& name) { return QByteArray(1, '\x01') + char(name.size()) + name + '\x0C'; }
-
 // A PLU "no[/mg[/store[/name]]]": store 3, main group 0, its name "P<no>"; "-" for no name.
 void addPlu(const QString& spec)
 {
@@ -76,7 +71,7 @@ void addPlu(const QString& spec)
                  {{"PLU_No", f[0].toInt()},
                   {"PLU_MG", f.value(1, "0").toInt()},
                   {"ST_No", f.value(2, "3").toInt()},
-                  {"PLU_Commodity", name == "-" ? QVariant() : QVariant(nameBlock(name.toLatin1()))}});
+                  {"PLU_Commodity", name == "-" ? QVariant() : QVariant(test::textLine(1, name.toLatin1(), 0x0C))}});
 }
 
 struct AutoCase {

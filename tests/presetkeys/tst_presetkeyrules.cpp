@@ -8,7 +8,6 @@
 #include "presetkeys/KeyEditor.h"
 #include "presetkeys/PresetKeyTable.h"
 #include "records/KvbRecords.h"
-#include "settings/Settings.h"
 #include "state/FBarState.h"
 #include "state/PresetKeyState.h"
 #include "state/SettingsState.h"

@@ -9,7 +9,6 @@
 #include "records/PackedBcd.h"
 #include "settings/TextCollections.h"
 #include "state/PresetKeyState.h"
-#include "state/ProgramFolder.h"
 #include "state/SharedData.h"
 #include "state/StoreTreeState.h"
 

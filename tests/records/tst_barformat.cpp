@@ -30,6 +30,14 @@ struct ResolveRow {
     int result = 0;
 };
 
+// Flag 1, flag 2 and the item code as "+" enabled or "-" and their texts, then the item code's greatest length.
+QString shown(const BarcodeControls& c)
+{
+    auto box = [](const BarcodeBox& b) { return QString(b.enabled ? "+" : "-") + b.text; };
+    return QStringList({box(c.flagCode1), box(c.flagCode2), box(c.itemCode), QString::number(c.itemCode.maxLength)})
+        .join(' ');
+}
+
 } // namespace
 
 struct ComposeRow {
@@ -86,11 +94,10 @@ struct InheritedControlsRow {
     QString expected = "-0 -0 +1234567890 10";
 };
 
-class TestBarFormat : public QObject {
+class TestBarFormat : public CodecDbTest {
     Q_OBJECT
 
 private:
-    CodecDb* m_db = nullptr;
     db::Recordset m_rs{&gDBConnection};
 
     void addLevels(const Level& store, const Level& dept, const Level& mg)
@@ -132,18 +139,6 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        m_db = new CodecDb;
-        QVERIFY2(m_db->isOpen(), qPrintable(m_db->error()));
-        fillEanCollections();
-    }
-    void cleanup()
-    {
-        m_rs.close();
-        delete m_db;
-    }
-
     void resolve_data()
     {
         const Level none;
@@ -384,7 +379,7 @@ private slots:
         now.barcodeFormatEnabled = now.rsDataEnabled = true;
         now.flagCode1 = {true, "F", 1};
         now.itemCode = {true, "123", 5};
-        const BarcodeControls c = SetBarcodeFlagControls(2, 0, m_rs, now);
+        const BarcodeControls c = SetBarcodeFlagControls(2, 0, db::Recordset(&gDBConnection), now);
         QVERIFY(!c.barcodeFormatEnabled && !c.rsDataEnabled && !c.flagCode1.enabled && !c.flagCode2.enabled
                 && !c.itemCode.enabled);
         QCOMPARE(c.flagCode1.text, QString("F"));
@@ -417,13 +412,9 @@ private slots:
         now.flagCode1.text = "F";
         now.flagCode2.text = "7";
         now.itemCode.text = "1234567890123";
-        const BarcodeControls c = SetBarcodeFlagControls(row.position, 1, m_rs, now);
+        const BarcodeControls c = SetBarcodeFlagControls(row.position, 1, db::Recordset(&gDBConnection), now);
         QVERIFY(c.barcodeFormatEnabled && c.rsDataEnabled);
-        auto show = [](const BarcodeBox& b) { return QString(b.enabled ? "+" : "-") + b.text; };
-        QCOMPARE(
-            QStringList({show(c.flagCode1), show(c.flagCode2), show(c.itemCode), QString::number(c.itemCode.maxLength)})
-                .join(' '),
-            row.expected);
+        QCOMPARE(shown(c), row.expected);
     }
 
     void definitionWithoutItemDigitsEmptiesTheBox()
@@ -431,7 +422,7 @@ private slots:
         setDefinition(3, "1,1,0,x");
         BarcodeControls now;
         now.itemCode.text = "123";
-        const BarcodeControls c = SetBarcodeFlagControls(4, 1, m_rs, now);
+        const BarcodeControls c = SetBarcodeFlagControls(4, 1, db::Recordset(&gDBConnection), now);
         QVERIFY(!c.itemCode.enabled);
         QCOMPARE(c.itemCode.text, QString());
         QCOMPARE(c.itemCode.maxLength, 0);
@@ -462,11 +453,7 @@ private slots:
         now.flagCode2.text = "y";
         now.itemCode.text = "1234567890";
         const BarcodeControls c = SetBarcodeFlagControls(0, 1, rs, now);
-        auto show = [](const BarcodeBox& b) { return QString(b.enabled ? "+" : "-") + b.text; };
-        QCOMPARE(
-            QStringList({show(c.flagCode1), show(c.flagCode2), show(c.itemCode), QString::number(c.itemCode.maxLength)})
-                .join(' '),
-            row.expected);
+        QCOMPARE(shown(c), row.expected);
     }
 };
 

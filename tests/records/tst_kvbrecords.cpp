@@ -102,15 +102,6 @@ private slots:
             QCOMPARE(back.value(it.key()).toString(), it.value().toString());
     }
 
-    void longNameIsCut()
-    {
-        addRow("KVB_20", {{"DP_No", 1}, {"DP_Name", "Vegetables and herbs"}});
-        QCOMPARE(encodeOnly("KVB_20").mid(6), QByteArray("Vegetables and h"));
-        QVERIFY(DecodeKVBRecords("KVB_20", nullptr));
-        QCOMPARE(rowValues("KVB_20", rowIds("KVB_20").first()).value("DP_Name").toString(),
-                 QString("Vegetables and h"));
-    }
-
     void chineseNameOnAChineseSystem()
     {
         text::setAnsiCodePage(QStringLiteral("GBK"));

@@ -36,11 +36,10 @@ struct PackRow {
 
 } // namespace
 
-class TestPluFlags : public QObject {
+class TestPluFlags : public CodecDbTest {
     Q_OBJECT
 
 private:
-    CodecDb* m_db = nullptr;
     db::Recordset m_rs{&gDBConnection};
 
     void openRow(const QVariantMap& values)
@@ -60,17 +59,6 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        m_db = new CodecDb;
-        QVERIFY2(m_db->isOpen(), qPrintable(m_db->error()));
-    }
-    void cleanup()
-    {
-        m_rs.close();
-        delete m_db;
-    }
-
     void pack_data()
     {
         QVariantMap noRs = allSet(kStat2, 1);

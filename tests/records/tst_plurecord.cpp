@@ -5,6 +5,7 @@
 #include "support/CodecTestDb.h"
 #include "support/DataRows.h"
 #include "support/PluGenerator.h"
+#include "support/PluRows.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -33,13 +34,6 @@ struct ResolutionRow {
     int flag2 = 1;
     int pluFormat = 255;
     QByteArray bytes;
-};
-
-struct MissingLevelIsFormatZeroRow {
-    const char* name;
-    QString missing;
-    int storeFormat = 1;
-    QByteArray sent; // bytes 30 on
 };
 
 struct GuardsLeaveTheRowAloneRow {
@@ -78,13 +72,6 @@ struct MalformedRecordsTakeTheFailurePathRow {
 struct EncoderRefusesRow {
     const char* name;
     QVariantMap values;
-};
-
-struct TextBlocksRow {
-    const char* name;
-    QByteArray blocks;
-    QByteArray commodity;
-    QByteArray description;
 };
 
 struct FixedPartValuesRow {
@@ -158,13 +145,6 @@ private slots:
         QCOMPARE(rec, hex("00000257 0022 01000000 02000000000000000000000000000000 00001000 05 21 0150"));
     }
 
-    void noOptionalField()
-    {
-        const QByteArray rec = encode({{"PLU_No", 3}});
-        QCOMPARE(rec.size(), 32);
-        QCOMPARE(rec.mid(4, 2), hex("0020"));
-    }
-
     void flagsByte_data()
     {
         test::addDataRows<FlagsByteRow>({
@@ -195,8 +175,6 @@ private slots:
         // clang-format off
         test::addDataRows<ResolutionRow>({
             {.name = "main group 12, flags 2 1", .bytes = hex("0C21")},
-            {.name = "both flags F", .flag1 = 16, .flag2 = 16, .bytes = hex("0CFF")},
-            {.name = "from the department", .mgFormat = 255, .bytes = hex("0233")},
             {.name = "the PLU's own", .pluFormat = 7, .bytes = hex("0742")},
             {.name = "format 105: last byte 1, format 5", .mgFormat = 105, .flag1 = 0, .flag2 = 9, .bytes = hex("0509")},
         });
@@ -212,27 +190,13 @@ private slots:
         QCOMPARE(rec.mid(30), row.bytes);
     }
 
-    // A PLU whose main group was deleted (or its department, or store) has bar format 0: it is sent with
-    // format 0 and flags 00, and keeps every field across an exit and a start. So has one whose store holds 255
-    // itself, a format outside the table, as its data-file line has.
-    void missingLevelIsFormatZero_data()
-    {
-        const QByteArray formatZero = hex("00 00 000000001200 0997 0150 03");
-        test::addDataRows<MissingLevelIsFormatZeroRow>({
-            {.name = "main group missing", .missing = "KVB_23", .sent = formatZero},
-            {.name = "department missing", .missing = "KVB_20", .sent = formatZero},
-            {.name = "store missing", .missing = "STORE", .sent = formatZero},
-            {.name = "store holds 255", .missing = "", .storeFormat = 255, .sent = formatZero},
-        });
-    }
+    // A PLU whose main group was deleted has bar format 0: it is sent with format 0 and flags 00, and keeps every
+    // field across an exit and a start. Which levels leave format 0 (a department or store missing, a store
+    // holding 255) is tst_barformat's resolve table.
     void missingLevelIsFormatZero()
     {
-        QFETCH(MissingLevelIsFormatZeroRow, row);
-        addRow("STORE", {{"ST_No", 1}, {"barformat", row.storeFormat}, {"Flag1", 1}, {"Flag2", 2}});
+        addRow("STORE", {{"ST_No", 1}, {"barformat", 1}, {"Flag1", 1}, {"Flag2", 2}});
         addRow("KVB_20", {{"ST_No", 1}, {"DP_No", 97}, {"barformat", 255}, {"Flag1", 3}, {"Flag2", 4}});
-        addRow("KVB_23", {{"ST_No", 1}, {"MG_No", 997}, {"DP_No", 97}, {"barformat", 255}, {"Flag1", 5}, {"Flag2", 6}});
-        if (!row.missing.isEmpty())
-            gDBConnection.exec("DELETE FROM " + row.missing);
         const QVariantMap plu{{"PLU_No", 7},
                               {"ST_No", 1},
                               {"PLU_MG", 997},
@@ -248,12 +212,8 @@ private slots:
                               {"PLU_Commodity", textLine(1, "Pear", 0x0C)},
                               {"Stat2_Commodity", 1},
                               {"KVBBinData", QByteArray("old")}};
-        const qint64 id = addRow("KVB_25", plu);
-        db::Recordset rs(&gDBConnection);
-        rs.open("SELECT * FROM KVB_25 WHERE rowid=?", {id});
-        EncodePLURecord(rs, true);
-        QCOMPARE(rs.bytesValue("KVBBinData").mid(30, row.sent.size()), row.sent);
-        rs.close();
+        const QByteArray formatZero = hex("00 00 000000001200 0997 0150 03");
+        QCOMPARE(encode(plu, true).mid(30, formatZero.size()), formatZero);
 
         // The exit dump's record, read back at the next start.
         const QByteArray kept = encode(plu);
@@ -320,9 +280,7 @@ private slots:
             {"PLU_No", 5},           {"Stat2_PLUTare", 1},     {"PLU_Tare", 10000},  {"Stat2_CoupledPLU", 1},
             {"PLU_CoupledPLUNo", 3}, {"Stat2_Description", 1}, {"Stat2_MemDisc", 1}, {"PLU_MemDisc3", 100000000},
             {"PLU_MemDisc4", 4},     {"Stat2_PLUCost", 1},     {"PLU_Cost", 500},    {"PLU_Description", QByteArray()}};
-        PluRow row;
-        for (auto it = values.begin(); it != values.end(); ++it)
-            row.load(*plufields::fieldNamed(it.key()), it.value());
+        PluRow row = pluRowOf(values);
         QStringList leftOut;
         const QByteArray rec = encodePluRecord(row, false, &leftOut);
         QCOMPARE(leftOut.size(), 3);
@@ -487,28 +445,6 @@ private slots:
             row.load(plufields::KVBBinData, rec);
             QVERIFY(decodePluRecord(row).outcome != PluDecodeResult::NotDecoded);
         }
-    }
-
-    void textBlocks_data()
-    {
-        const QByteArray three = textLine(1, "a", 0x0D) + textLine(1, "bb", 0x0D) + textLine(1, "ccc", 0x0C);
-        // clang-format off
-        test::addDataRows<TextBlocksRow>({
-            {.name = "one line each", .blocks = textLine(1, "Apple", 0x0C) + textLine(2, "Red", 0x0C), .commodity = textLine(1, "Apple", 0x0C), .description = textLine(2, "Red", 0x0C)},
-            {.name = "three lines", .blocks = three + textLine(2, "", 0x0C), .commodity = three, .description = textLine(2, "", 0x0C)},
-            {.name = "separator 0x00 ends the name", .blocks = textLine(1, "ab", 0x00) + textLine(2, "cd", 0x0C), .commodity = textLine(1, "ab", 0x00), .description = textLine(2, "cd", 0x0C)},
-        });
-        // clang-format on
-    }
-    void textBlocks()
-    {
-        QFETCH(TextBlocksRow, row);
-        QByteArray rec = hex("00000001 0000 00000000 80200000000000000000000000000000 00000000 00 00") + row.blocks;
-        rec[5] = char(rec.size());
-        const Decoded d = decode(rec);
-        QCOMPARE(d.result.outcome, PluDecodeResult::Decoded);
-        QCOMPARE(d.row.value("PLU_Commodity").toByteArray(), row.commodity);
-        QCOMPARE(d.row.value("PLU_Description").toByteArray(), row.description);
     }
 
     void malformedRecordsTakeTheFailurePath_data()

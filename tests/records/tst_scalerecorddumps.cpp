@@ -9,6 +9,7 @@
 #include "support/CodecTestDb.h"
 #include "support/DataRows.h"
 #include "support/PluGenerator.h"
+#include "support/PluRows.h"
 
 #include <QDir>
 #include <QFile>
@@ -181,9 +182,7 @@ private slots:
         Tables before = snapshot();
         // The exit writes no PLU row; the restart gives each the values its record was built with.
         for (QVariantMap& values : before["KVB_25"]) {
-            PluRow row;
-            for (int f = 0; f < plufields::Count; ++f)
-                row.load(plufields::Field(f), values.value(plufields::name(plufields::Field(f))));
+            PluRow row = pluRowOf(values);
             row.set(plufields::KVBBinData, encodePluRecord(row, false));
             for (int f = 0; f < plufields::Count; ++f)
                 values.insert(plufields::name(plufields::Field(f)), row.value(plufields::Field(f)));
@@ -428,9 +427,7 @@ private slots:
             QVariantMap values = generatePlu(gen, n);
             if (n % 4 != 0) // texts in a quarter of them
                 values.insert({{"Stat2_Commodity", 0}, {"Stat2_Description", 0}});
-            PluRow row;
-            for (int f = 0; f < plufields::Count; ++f)
-                row.load(plufields::Field(f), values.value(plufields::name(plufields::Field(f))));
+            PluRow row = pluRowOf(values);
             starts << dump.size();
             dump += encodePluRecord(row, false);
             keys << n;

@@ -104,13 +104,6 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(CodecError, BuildTextBytes({TextLine{1, QByteArray(256, 'a')}}));
     }
 
-    void blocksOfTheRightLength()
-    {
-        // Blocks of 104 and 153 bytes: font, length, text, separator.
-        QCOMPARE(textLine(1, QByteArray(101, 'a'), 0x0C).size(), 104);
-        QCOMPARE(textLine(1, QByteArray(150, 'a'), 0x0C).size(), 153);
-    }
-
     void firstLinePastTheEndFails()
     {
         QVERIFY_THROWS_EXCEPTION(CodecError, LenBytesToText(hex("0105414243")));

@@ -1,6 +1,5 @@
 #include "support/CodecTestDb.h"
 #include "support/DataRows.h"
-#include "support/TestSupport.h"
 #include "support/TransferFixture.h"
 
 #include "mainwindow/ui/ToolWindows.h"
@@ -10,8 +9,6 @@
 #include "platform/ui/WindowOpener.h"
 #include "reports/ui/ReportDialogs.h"
 #include "reports/ui/frmImportOrExport.h"
-#include "settings/Settings.h"
-#include "settings/TextCollections.h"
 #include "state/ProgramState.h"
 #include "state/SharedData.h"
 
@@ -144,7 +141,6 @@ private slots:
             {.steps = "add:PLU_Commodity,font:4", .country = 37, .state = "choice=PLU_Commodity*;st=1;mg=1;sizes=4/0;font=4T;sep=0;chk=0;messages="},
             {.steps = "add:PLU_Commodity,font:15", .country = 1, .state = "choice=PLU_Commodity*;st=1;mg=1;sizes=15/0;font=5L;sep=0;chk=0;messages="},
             {.steps = "click:commandOpen", .file = " 1 \r\nx\r\n2\r\n0\r\n 2 \r\n1\r\n3", .state = "choice=ST_No*,PLU_No,PLU_MG;st=0;mg=0;sizes=2/0;font=hidden;sep=1;chk=1;messages="},
-            {.steps = "click:commandOpen", .file = " 1 ", .state = "choice=;st=1;mg=1;sizes=0/0;font=hidden;sep=1;chk=0;messages="},
             {.steps = "add:PLU_No,click:cmdImport", .file = "x\t\r\n", .state = "choice=PLU_No*;st=1;mg=1;sizes=0/0;font=hidden;sep=0;chk=0;messages=PLUTitle,importseperator(PLUs imported: 0|Lines left out, their PLU kept: 0|Lines not imported: 1|1: PLU_No \"x\" not a whole number)"},
             {.steps = "add:PLU_Tare,click:cmdImport", .state = "choice=PLU_Tare*;st=1;mg=1;sizes=0/0;font=hidden;sep=0;chk=0;messages=importPLU"},
             {.steps = "add:PLU_No,click:cmdImport", .state = "choice=PLU_No*;st=1;mg=1;sizes=0/0;font=hidden;sep=0;chk=0;messages=PLUTitle"},

@@ -13,7 +13,6 @@
 #include "reports/ui/ReportDialogs.h"
 #include "reports/ui/frmExportReportData.h"
 #include "reports/ui/frmResetReportData.h"
-#include "settings/Settings.h"
 #include "settings/TextCollections.h"
 #include "state/ProgramFolder.h"
 #include "state/ProgramState.h"

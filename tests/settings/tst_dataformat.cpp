@@ -10,7 +10,6 @@
 #include "state/ProgramFolder.h"
 #include "state/SettingsState.h"
 
-#include <QDir>
 #include <QtTest>
 
 using namespace quorvane;

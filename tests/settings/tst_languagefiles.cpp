@@ -1,5 +1,6 @@
 #include "support/DataRows.h"
 #include "support/LanguageFileLayout.h"
+#include "support/TestSupport.h"
 
 #include "app/ui/frmEnd.h"
 #include "app/ui/frmLoading.h"
@@ -26,13 +27,11 @@
 #include "settings/ui/frmScale.h"
 #include "settings/ui/frmTranslate.h"
 #include "state/ProgramFolder.h"
-#include "state/TextCollectionsState.h"
 #include "state/TwoLevelReader.h"
 #include "transfer/ui/frmDownLoad.h"
 #include "transfer/ui/frmFTPDataTrans.h"
 
 #include <QDirIterator>
-#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -46,12 +45,6 @@ namespace {
 const QString DataDir = QStringLiteral(QUORVANE_SOURCE_DATA_DIR);
 const QString SourceDir = QStringLiteral(QUORVANE_SOURCE_DATA_DIR "/../src");
 const QStringList Groups{QStringLiteral("Standard"), QStringLiteral("Chinese"), QStringLiteral("Other")};
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 struct Lookup {
     QString collection;
@@ -129,7 +122,7 @@ private slots:
     void layout()
     {
         QFETCH(LayoutRow, row);
-        const QString fault = test::languageFileLayoutFault(readAll(programPath(row.file)),
+        const QString fault = test::languageFileLayoutFault(test::readFile(programPath(row.file)),
                                                             test::textSectionsOf(row.file), true);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
@@ -137,7 +130,8 @@ private slots:
     void everyKeyLookedUpIsInEveryGroup()
     {
         // Collection variables in loading order, as the collection table names them.
-        const QString table = QString::fromUtf8(readAll(SourceDir + QStringLiteral("/settings/TextCollections.cpp")));
+        const QString table = QString::fromUtf8(
+            test::readFile(SourceDir + QStringLiteral("/settings/TextCollections.cpp")));
         static const QRegularExpression entry(QStringLiteral("\\{&(g\\w+),\\s*\\w+,\\s*\"(\\w+)\"\\}"));
         QHash<QString, settings::TextCollectionSource> byName;
         qsizetype index = 0;
@@ -163,7 +157,7 @@ private slots:
             const QString path = files.next();
             if (path.contains(langMsgHelper))
                 continue;
-            const QString source = QString::fromUtf8(readAll(path));
+            const QString source = QString::fromUtf8(test::readFile(path));
             for (auto it = call.globalMatch(source); it.hasNext();) {
                 const auto m = it.next();
                 const QString where = QStringLiteral("%1:%2")
@@ -205,7 +199,7 @@ private slots:
         QStringList defined;
         QDirIterator files(SourceDir, {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
         while (files.hasNext()) {
-            const QString source = QString::fromUtf8(readAll(files.next()));
+            const QString source = QString::fromUtf8(test::readFile(files.next()));
             for (auto it = definition.globalMatch(source); it.hasNext();)
                 defined << it.next().captured(1);
         }
@@ -279,13 +273,11 @@ private slots:
     {
         QFETCH(DamagedFile, row);
         QTemporaryDir folder;
-        QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("ini"))));
         for (const char* file : {"ini/language.ini", "ini/ParameterPLU.ini"}) {
-            const QByteArray shipped = readAll(DataDir + QLatin1Char('/') + QLatin1String(file));
+            const QByteArray shipped = test::readFile(DataDir + QLatin1Char('/') + QLatin1String(file));
             const bool damaged = qstrcmp(file, row.file) == 0;
-            QFile out(folder.filePath(QLatin1String(damaged && row.as ? row.as : file)));
-            QVERIFY(out.open(QIODevice::WriteOnly));
-            out.write(damaged ? row.damage(shipped) : shipped);
+            QVERIFY(test::writeFile(folder.filePath(QLatin1String(damaged && row.as ? row.as : file)),
+                                    damaged ? row.damage(shipped) : shipped));
         }
         setProgramFolder(folder.path());
         const auto restore = qScopeGuard([] { setProgramFolder(DataDir); });

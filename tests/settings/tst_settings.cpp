@@ -7,7 +7,6 @@
 #include "settings/Settings.h"
 #include "state/SettingsState.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 

@@ -1,3 +1,5 @@
+#include "LanguageLines.h"
+
 #include "support/DataRows.h"
 #include "support/LanguageFileLayout.h"
 #include "support/ProgramFolderFixture.h"
@@ -14,7 +16,6 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowOpener.h"
 #include "settings/Settings.h"
-#include "settings/TextCollections.h"
 #include "settings/ui/frmAbout.h"
 #include "settings/ui/frmScale.h"
 #include "settings/ui/frmTranslate.h"
@@ -35,25 +36,13 @@
 #include <sys/resource.h>
 
 using namespace quorvane;
+using test::crlf, test::fourteenLines;
 
 namespace {
 
 const QByteArray Shipped(" 0 \r\n 2 \r\n 0 \r\n 3 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\nVelcor Weighing\r\n");
 
 QString languagePath() { return programPath(QLatin1String(paths::LanguageFile)); }
-
-QByteArray crlf(const QStringList& lines)
-{
-    return text::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), text::Encoding::Gb18030);
-}
-
-// Two blocks of five lines, each ending in an empty line, then the same four lines again without it. The
-// standard text "Al" is shorter than half its translation.
-QStringList fourteenLines()
-{
-    return {"<Standard>", "[frm_Test]", "a=Al", "b=Beta = B", "",           "<Chinese>", "[frm_Test]",
-            "a=甲",       "b=乙",       "",     "<Other>",    "[frm_Test]", "a=Alpha",   "b=Beta = B"};
-}
 
 void clickRow(QListWidget* list, int row)
 {
@@ -111,11 +100,6 @@ struct FrmTranslateRow {
     bool diskFull = false;
 };
 
-struct FrmTranslateRefusesFileRow {
-    const char* name;
-    QByteArray bytes;
-};
-
 class TestSettingsWindows : public QObject {
     Q_OBJECT
 
@@ -147,16 +131,13 @@ private slots:
     }
 
     // The program runs on the held settings file; the operator works in the dialog, then OK or Cancel,
-    // then the answer to DataFormatSet.
+    // then the answer to DataFormatSet. What OK writes of each held file and choice is tst_dataformat's ok table.
     void frmScale_data()
     {
-        const QByteArray own(" 0 \r\n 2 \r\n 0 \r\n 3 \r\n 5 \r\n 2 \r\nEUR\r\n 4 \r\n 0 \r\nVelcor Weighing\r\n");
         // clang-format off
         test::addDataRows<FrmScaleRow>({
-            {.name = "held own text is the third item; OK and No keep it", .held = own, .shownUnit = "RMB|$|EUR > EUR", .actions = "", .answer = int(ui::MsgNo), .written = own},
             {.name = "an own text typed gives ten lines; No keeps the new values", .held = Shipped, .actions = "type:GBP;pick:combDateType=1;pick:combSYS_Country=37", .answer = int(ui::MsgNo), .written = QByteArray(" 0 \r\n 2 \r\n 0 \r\n 3 \r\n 1 \r\n 2 \r\nGBP\r\n 37 \r\n 0 \r\nVelcor Weighing\r\n")},
             {.name = "\"$\" typed writes code 1", .held = Shipped, .actions = "type:$", .answer = int(ui::MsgNo), .written = QByteArray(" 0 \r\n 2 \r\n 0 \r\n 3 \r\n 0 \r\n 1 \r\n 0 \r\n 0 \r\nVelcor Weighing\r\n")},
-            {.name = "held values outside their lists are written back", .held = QByteArray(" 2 \r\n 5 \r\n 2 \r\n 9 \r\n 9 \r\n 7 \r\n 38 \r\n 1 \r\nMy Shops\r\n"), .shownUnit = "RMB|$ > ", .actions = "", .answer = int(ui::MsgNo), .written = QByteArray(" 2 \r\n 5 \r\n 2 \r\n 9 \r\n 9 \r\n 7 \r\n 38 \r\n 1 \r\nMy Shops\r\n")},
             {.name = "Cancel writes nothing", .held = Shipped, .actions = "type:EUR;pick:combPPoint=0", .button = "cmdCancel", .answer = int(ui::MsgNo), .written = Shipped},
             {.name = "Backspace, Enter and a double-byte character are dropped; Delete and the arrows work", .held = Shipped, .codePage = "GBK", .actions = "key:End;key:Backspace;key:中;key:Return;key:Home;key:Delete", .answer = int(ui::MsgNo), .written = QByteArray(" 0 \r\n 2 \r\n 0 \r\n 3 \r\n 0 \r\n 2 \r\nMB\r\n 0 \r\n 0 \r\nVelcor Weighing\r\n")},
             {.name = "OK, then Yes ends the program", .held = Shipped, .actions = "pick:combPPointType=1", .answer = int(ui::MsgYes), .written = QByteArray(" 0 \r\n 2 \r\n 1 \r\n 3 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\nVelcor Weighing\r\n"), .outcome = "ended"},
@@ -402,32 +383,22 @@ private slots:
                     .contains(QLatin1String("Other")));
     }
 
-    // A file the editor cannot pair safely: one message, nothing listed, the file not rewritten.
-    void frmTranslateRefusesFile_data()
+    // A file the editor cannot pair safely, here blocks not parallel (every such file: tst_translation's refused
+    // table): one message, nothing listed, the file not rewritten.
+    void frmTranslateRefusesFile()
     {
         QStringList shifted = fourteenLines();
         shifted.removeAt(12);
         shifted.insert(13, QStringLiteral("c=Gamma"));
-        QStringList long3002;
-        for (int i = 0; i < 3002; ++i)
-            long3002 << QStringLiteral("k%1=v").arg(i % 1000);
-        test::addDataRows<FrmTranslateRefusesFileRow>({
-            {.name = "blocks not parallel", .bytes = crlf(shifted)},
-            {.name = "3002 lines", .bytes = crlf(long3002)},
-        });
-    }
-
-    void frmTranslateRefusesFile()
-    {
-        QFETCH(FrmTranslateRefusesFileRow, row);
+        const QByteArray bytes = crlf(shifted);
         test::loadTexts();
-        QVERIFY(test::writeFile(languagePath(), row.bytes));
+        QVERIFY(test::writeFile(languagePath(), bytes));
         auto* w = ui::windows().openTool<::quorvane::settings::frmTranslate>(QStringLiteral("Translate"));
         QCOMPARE(m_messages, QStringList{QStringLiteral("translateFileInvalid")});
         QCOMPARE(w->findChild<QListWidget*>(QStringLiteral("lstOriginal"))->count(), 0);
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCOMPARE(test::readFile(languagePath()), row.bytes);
+        QCOMPARE(test::readFile(languagePath()), bytes);
         QCOMPARE(m_messages.size(), 1);
     }
 

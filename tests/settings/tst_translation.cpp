@@ -1,3 +1,5 @@
+#include "LanguageLines.h"
+
 #include "support/DataRows.h"
 #include "support/TestSupport.h"
 
@@ -9,32 +11,9 @@
 
 using namespace quorvane;
 using namespace quorvane::settings;
+using test::crlf, test::fourteenLines;
 
 namespace {
-
-QByteArray crlf(const QStringList& lines)
-{
-    return text::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), text::Encoding::Gb18030);
-}
-
-// Two blocks of five lines, each ending in an empty line, then the same four lines again without it.
-QStringList fourteenLines()
-{
-    return {QStringLiteral("<Standard>"),
-            QStringLiteral("[frm_Test]"),
-            QStringLiteral("a=Alpha"),
-            QStringLiteral("b=Beta = B"),
-            QString(),
-            QStringLiteral("<Chinese>"),
-            QStringLiteral("[frm_Test]"),
-            QStringLiteral("a=甲"),
-            QStringLiteral("b=乙"),
-            QString(),
-            QStringLiteral("<Other>"),
-            QStringLiteral("[frm_Test]"),
-            QStringLiteral("a=Alpha"),
-            QStringLiteral("b=Beta = B")};
-}
 
 // A parallel file of `n` lines: entries in block 1 paired with entries at the same places of block 3.
 QStringList parallelLines(int n)

@@ -139,8 +139,12 @@ public:
         if (text.size() > kLongestText)
             throw DataFileError(
                 QStringLiteral("the text at column %1 is %2 bytes long, more than 255").arg(t).arg(text.size()));
+        // Bytes the code page does not read would show, and be saved from the editor, as other characters.
+        QString decoded;
+        if (!text::decodeExactly(text, text::Encoding::Ansi, &decoded))
+            throw RefusedText(block, decoded,
+                              QStringLiteral("bytes that are no text in code page %1").arg(text::ansiCodePage()));
         // A control character would go back to the scales in the next PLU file, as the import refuses it.
-        const QString decoded = text::fromAnsi(text);
         if (const QString why = text::controlCharacterRefusal(decoded); !why.isEmpty())
             throw RefusedText(block, decoded, why);
         // A one-line text block: font code, length, the text, and the last-line separator.

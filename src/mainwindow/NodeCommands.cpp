@@ -1,9 +1,13 @@
 #include "mainwindow/NodeCommands.h"
 
 #include "mainwindow/NodeRecords.h"
+#include "platform/text/Ansi.h"
+#include "settings/Settings.h"
 #include "settings/TextCollections.h"
+#include "state/ProgramFolder.h"
 #include "state/SharedData.h"
 #include "state/StoreTreeState.h"
+#include "state/TwoLevelReader.h"
 
 namespace quorvane::mainwindow {
 
@@ -11,20 +15,21 @@ namespace {
 
 struct NewKind {
     NodeKind kind;
-    const char* word; // of PrepareNewNode
-    NodeKind parent;  // the node it hangs under
-    int image;        // in its view's image list
-    int fixed;        // the fixed node every store has: a proposal of it or above starts again at 1; 0: none
-    bool storeView;   // its view, and so its remembered key
+    const char* word;  // of PrepareNewNode
+    const char* entry; // its new-node command, whose caption names it (frmMain_Menu)
+    NodeKind parent;   // the node it hangs under
+    int image;         // in its view's image list
+    int fixed;         // the fixed node every store has: a proposal of it or above starts again at 1; 0: none
+    bool storeView;    // its view, and so its remembered key
 };
 
 constexpr NewKind kNewKinds[] = {
-    {NodeKind::Store, "STORE", NodeKind::Root, 2, 0, true},
-    {NodeKind::Section, "SECT", NodeKind::Store, 3, 0, true},
-    {NodeKind::Scale, "MACHINE", NodeKind::Section, 4, 0, true},
-    {NodeKind::Department, "KVB_20", NodeKind::Store, 2, 97, false},
-    {NodeKind::MainGroup, "KVB_23", NodeKind::Department, 3, 997, false},
-    {NodeKind::Search, "SEARCH", NodeKind::Store, 2, 0, false},
+    {NodeKind::Store, "STORE", "menuStore", NodeKind::Root, 2, 0, true},
+    {NodeKind::Section, "SECT", "menuSection", NodeKind::Store, 3, 0, true},
+    {NodeKind::Scale, "MACHINE", "menuMachine", NodeKind::Section, 4, 0, true},
+    {NodeKind::Department, "KVB_20", "menuDept", NodeKind::Store, 2, 97, false},
+    {NodeKind::MainGroup, "KVB_23", "menuMg", NodeKind::Department, 3, 997, false},
+    {NodeKind::Search, "SEARCH", "menuSearch", NodeKind::Store, 2, 0, false},
 };
 
 const NewKind* newKindOf(NodeKind kind)
@@ -82,6 +87,22 @@ NewNode newNodeUnder(NodeKind kind, const QString& parentKey, int proposed, cons
     node.text = kind == NodeKind::Scale ? caption : caption + QString::number(n);
     node.image = k->image;
     return node;
+}
+
+QString proposedCaption(NodeKind kind)
+{
+    const NewKind* k = newKindOf(kind);
+    if (!k)
+        return QString();
+    const auto keepable = [](const QString& caption) { return text::firstCharacterNotInAnsi(caption).isEmpty(); };
+    const QString entry = QLatin1String(k->entry);
+    if (const QString caption = gLangMainMenu.text(entry); keepable(caption))
+        return caption;
+    LangCollection standard;
+    LoadSectionToCollection(programPath(QLatin1String(paths::LanguageFile)), settings::languageNameFor(0),
+                            QStringLiteral("frmMain_Menu"), standard);
+    const QString caption = standard.value(entry);
+    return keepable(caption) ? caption : QString();
 }
 
 void setNewNodeRecords(NodeKind kind, const NodeNumbers& n, const QString& caption)

@@ -1,6 +1,7 @@
 #include "mainwindow/NodeDialogRules.h"
 
 #include "mainwindow/NodeRecords.h"
+#include "platform/text/Ansi.h"
 #include "records/EanData.h"
 
 namespace quorvane::mainwindow {
@@ -11,7 +12,7 @@ constexpr qint16 kFlagF = 16;
 
 bool isGroupLevel(NodeKind kind) { return kind == NodeKind::Department || kind == NodeKind::MainGroup; }
 
-Refusal refuse(Refusal::Fault fault, const QStringList& focus) { return {fault, focus}; }
+Refusal refuse(Refusal::Fault fault, const QStringList& focus) { return {fault, focus, QString()}; }
 
 } // namespace
 
@@ -70,6 +71,12 @@ QString withoutControlCharacters(const QString& text)
     QString out = text;
     out.removeIf([](QChar c) { return c.unicode() < 32 || c.unicode() == 127; });
     return out;
+}
+
+Refusal checkCodePage(const QString& text, const QString& box)
+{
+    const QString character = text::firstCharacterNotInAnsi(text);
+    return character.isEmpty() ? Refusal() : Refusal{Refusal::CharRefused, {box}, character};
 }
 
 bool codeLocked(NodeKind kind, PropertiesMode mode, int code)
@@ -134,7 +141,7 @@ Refusal checkProperties(const PropertiesInput& in, const NodeNumbers& current)
     }
     if (in.kind == NodeKind::MainGroup)
         check(in.taxNo, "txtTaxNo");
-    return empty.isEmpty() ? Refusal() : refuse(Refusal::EmptyIsIllegal, empty);
+    return empty.isEmpty() ? checkCodePage(in.name, QStringLiteral("txtName")) : refuse(Refusal::EmptyIsIllegal, empty);
 }
 
 QString padAddressGroup(const QString& group)
@@ -163,6 +170,10 @@ Refusal checkScale(const ScaleInput& in, const NodeNumbers& current)
         return refuse(Refusal::EmptyIsIllegal, {QStringLiteral("txtFTPName")});
     if (in.ftpPassword.isEmpty())
         return refuse(Refusal::EmptyIsIllegal, {QStringLiteral("txtFTPPW")});
+    for (const auto& [text, box] : {std::pair{in.scaleNo, "txtScaleNo"}, std::pair{in.ftpName, "txtFTPName"},
+                                    std::pair{in.ftpPassword, "txtFTPPW"}})
+        if (Refusal refusal = checkCodePage(text, QLatin1String(box)))
+            return refusal;
     return {};
 }
 

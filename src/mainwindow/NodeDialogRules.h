@@ -26,12 +26,13 @@ struct PropertiesRequest {
     PropertiesMode mode = PropertiesMode::NewNode;
 };
 
-// Why OK was refused (msgbox's codeillegal, emptyisillegal or changeIP), and the boxes (by objectName) that get
-// the focus, in this order: the last keeps it.
+// Why OK was refused (msgbox's codeillegal, emptyisillegal, changeIP or charRefused), and the boxes (by objectName)
+// that get the focus, in this order: the last keeps it.
 struct Refusal {
-    enum Fault { None, CodeIllegal, EmptyIsIllegal, ChangeIP };
+    enum Fault { None, CodeIllegal, EmptyIsIllegal, ChangeIP, CharRefused };
     Fault fault = None;
     QStringList focus;
+    QString character; // CharRefused: the first one the code page cannot hold
 
     explicit operator bool() const { return fault != None; }
 };
@@ -66,6 +67,10 @@ QString cutAtControlCharacter(const QString& name);
 // The text without its control characters: an FTP user name or password holding one fails every log-in.
 QString withoutControlCharacters(const QString& text);
 
+// A text of the box that the code page cannot hold (a name that came from another system's database, say) is
+// refused at OK, as the exit could not keep it; the refusal names the box and the character.
+Refusal checkCodePage(const QString& text, const QString& box);
+
 // Whether the code box is locked: always for a store and a section, and for the department 97 and main group 997
 // every store has only while the dialog edits them, so a new node's code can always be typed.
 bool codeLocked(NodeKind kind, PropertiesMode mode, int code);
@@ -78,7 +83,7 @@ struct PropertiesInput {
 };
 // The code of a department (0 to 97) or main group (0 to 997) must be given and free in its store unless it is
 // the node's own, a store's and a section's free as well; then the name (a section's), or the name and both flags
-// (and a main group's tax number), must not be empty.
+// (and a main group's tax number), must not be empty, and the code page must hold the name.
 Refusal checkProperties(const PropertiesInput& in, const NodeNumbers& current);
 
 // A group of a scale address as OK pads it: one character behind two blanks, two behind one.
@@ -90,7 +95,7 @@ struct ScaleInput {
     QString scaleNo, ftpName, ftpPassword;
 };
 // The address must have four groups, not be "  0.  0.  0.  0" and no other scale's (any store's; an edited scale
-// keeps its own); the scale number, FTP user and password must not be empty.
+// keeps its own); the scale number, FTP user and password must not be empty, and the code page must hold them.
 Refusal checkScale(const ScaleInput& in, const NodeNumbers& current);
 QString scaleAddress(const QStringList& groups);
 

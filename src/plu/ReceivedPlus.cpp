@@ -246,12 +246,14 @@ ReceivedCopyResult CopyReceivedPLUs(const QVector<qint64>& listed, const Receive
                 values[mgCode] = 1;
             values[selected] = 0;
             const qint64 number = values[plu].toLongLong();
-            if (const QString why = keepItemCode(values, position); !why.isEmpty())
+            const auto found = existing.constFind(number);
+            // A PLU of the store left alone is not copied: its item code is not named either.
+            if (const QString why = keepItemCode(values, position);
+                !why.isEmpty() && (found == existing.constEnd() || target.overwrite))
                 result.itemCodeChanged.add({.line = number,
                                             .field = QLatin1String(f::name(f::PLU_EANData)),
                                             .value = values[position[f::PLU_EANData]].toString(),
                                             .reason = why});
-            const auto found = existing.constFind(number);
             if (found == existing.constEnd()) {
                 db::Statement write = gDBConnection.prepare(insert);
                 write.bind(values);

@@ -62,6 +62,7 @@ struct RefusesLineRow {
     const char* name;
     QByteArray bad;
     QString reason;
+    QString codePage = "windows-1252";
 };
 
 class TestReceivedPluLoader : public test::TransferFolderTest {
@@ -138,6 +139,7 @@ private slots:
             {.name = "item-code data not digits", .bad = line({{7, "05ABCDEF12345"}}), .reason = "column 7"},
             {.name = "item-code data too long", .bad = line({{7, "0512345678901234"}}), .reason = "column 7"},
             {.name = "binary garbage", .bad = QByteArray("\x01\x02\xFF,,,\"\"\"", 9), .reason = ""},
+            {.name = "a name the code page cannot read", .bad = line({{35, "1"}, {36, "\"A\x81 B\""}}), .reason = "bytes that are no text in code page GBK", .codePage = "GBK"},
         });
         // clang-format on
     }
@@ -145,6 +147,8 @@ private slots:
     void refusesLine()
     {
         QFETCH(RefusesLineRow, row);
+        text::setAnsiCodePage(row.codePage);
+        const auto windows1252 = qScopeGuard([] { text::setAnsiCodePage(QStringLiteral("windows-1252")); });
         test::addRow("RC_25", {{"PLU_No", 77}});
         // The bad line is left out and named; the lines around it are loaded.
         QVERIFY(

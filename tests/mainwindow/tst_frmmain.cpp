@@ -7,6 +7,7 @@
 #include "support/WindowAnswer.h"
 #include "support/WindowSteps.h"
 
+#include "platform/text/Ansi.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/Twips.h"
 #include "state/ProgramFolder.h"
@@ -89,6 +90,8 @@ struct StartRow {
     QString dialog = ""; // its title; empty: none
     QStringList nodes{};
     QString message = ""; // what the one message holds; empty: none
+    QString group = "Standard", codePage = "windows-1252";
+    QStringList names{"Store1", "Dept97", "Group997"}; // the first store's, its department's and its main group's
 };
 
 struct CaptionsRow {
@@ -227,6 +230,8 @@ private slots:
             {.name = "stores, mode 0", .rows = kRows, .nodes = QStringList{"STORE 1|Centre", "SECT 1 2|Deli", "MACHINE 1 2 192.168.  1. 20|Deli 1"}},
             {.name = "a section without its store", .sysStore = 1, .rows = QStringList{"STORE|ST_No=1|ST_Name=Centre", "SECT|ST_No=4|SECT_No=2|SECT_Name=Lost"}, .nodes = QStringList{"*ROOT|All stores", "STORE 1|Centre"}, .message = "SECT 4 2 (Lost)"},
             {.name = "database failure, mode 0", .rows = QStringList{"closed"}, .message = "database"},
+            {.name = "empty, mode 0, Chinese on windows-1252", .dialog = "门店 属性", .nodes = QStringList{"STORE 1|Store1"}, .group = "Chinese"},
+            {.name = "empty, mode 0, Chinese on GBK", .dialog = "门店 属性", .nodes = QStringList{"STORE 1|门店1"}, .group = "Chinese", .codePage = "GBK", .names = {"门店1", "部门97", "大类997"}},
         });
         // clang-format on
     }
@@ -241,6 +246,9 @@ private slots:
             QVERIFY(d->isVisible());
             QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
         });
+        text::setAnsiCodePage(row.codePage);
+        const auto systemCodePage = qScopeGuard([] { text::setAnsiCodePage(QString()); });
+        test::loadTexts(row.group);
         const bool closed = row.rows == QStringList{"closed"};
         if (closed)
             gDBConnection.close();
@@ -260,11 +268,11 @@ private slots:
         if (!row.dialog.isEmpty()) {
             QCOMPARE(code, QStringLiteral("1"));
             QCOMPARE(test::dump(QStringLiteral("STORE"), QStringLiteral("ST_No, ST_Name, barformat")),
-                     QStringLiteral("1:Store1:0"));
+                     "1:" + row.names[0] + ":0");
             QCOMPARE(test::dump(QStringLiteral("KVB_20"), QStringLiteral("ST_No, DP_No, DP_Name, barformat")),
-                     QStringLiteral("1:97:Dept97:255"));
+                     "1:97:" + row.names[1] + ":255");
             QCOMPARE(test::dump(QStringLiteral("KVB_23"), QStringLiteral("ST_No, DP_No, MG_No, MG_Name, barformat")),
-                     QStringLiteral("1:97:997:Group997:255"));
+                     "1:97:997:" + row.names[2] + ":255");
         }
         // The tree was rebuilt once, after the dialog: activating the window again leaves it.
         QTreeWidgetItem* top = tree(w)->topLevelItem(0);

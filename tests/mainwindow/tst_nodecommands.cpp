@@ -6,6 +6,8 @@
 #include "mainwindow/NodeCommands.h"
 #include "mainwindow/NodeDialogRules.h"
 #include "mainwindow/ui/PropertyDialogKit.h"
+#include "platform/text/Ansi.h"
+#include "state/ProgramFolder.h"
 #include "state/SharedData.h"
 #include "transfer/TransferRequest.h"
 
@@ -95,6 +97,14 @@ QString recordText(NodeKind kind)
         return QString();
     }
 }
+
+// The caption a new node of the kind is named from, in the interface's language and code page.
+struct CaptionRow {
+    const char* name;
+    NodeKind kind;
+    QString group = "Chinese", codePage = "windows-1252", caption;
+    bool languageFile = true; // false: the file is gone once the texts are loaded
+};
 
 // The dialog's code box for a node kind, mode and code.
 struct LockRow {
@@ -204,6 +214,36 @@ private slots:
                      .arg(test::described(currentSelection()).section(" |", 0, 0), record),
                  expect);
         QCOMPARE(currentSelection().scaleIP, kNoScaleIP);
+    }
+
+    // A caption the code page cannot hold gives way to the Standard group's, then to none (the number alone).
+    void proposedCaption_data()
+    {
+        using enum NodeKind;
+        // clang-format off
+        test::addDataRows<CaptionRow>({
+            {.name = "store", .kind = Store, .caption = "Store"},
+            {.name = "section", .kind = Section, .caption = "Section"},
+            {.name = "scale", .kind = Scale, .caption = "Scale"},
+            {.name = "department", .kind = Department, .caption = "Dept"},
+            {.name = "main group", .kind = MainGroup, .caption = "Group"},
+            {.name = "search", .kind = Search, .caption = "Search"},
+            {.name = "store on GBK", .kind = Store, .codePage = "GBK", .caption = "门店"},
+            {.name = "section, Standard group unreadable", .kind = Section, .caption = "", .languageFile = false},
+        });
+        // clang-format on
+    }
+    void proposedCaption()
+    {
+        QFETCH(CaptionRow, row);
+        text::setAnsiCodePage(row.codePage);
+        const auto systemCodePage = qScopeGuard([] { text::setAnsiCodePage(QString()); });
+        test::loadTexts(row.group);
+        const QString file = programPath(QLatin1String(paths::LanguageFile));
+        if (!row.languageFile)
+            QVERIFY(QFile::rename(file, file + ".away"));
+        const auto restore = qScopeGuard([&] { QFile::rename(file + ".away", file); });
+        QCOMPARE(mainwindow::proposedCaption(row.kind), row.caption);
     }
 
     // The property dialog's code box: locked for stores and sections, and for 97 and 997 only while they are edited.

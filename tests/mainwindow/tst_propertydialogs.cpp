@@ -8,6 +8,7 @@
 #include "mainwindow/ui/frmProperties.h"
 #include "mainwindow/ui/frmScProperties.h"
 #include "mainwindow/ui/frmSearch.h"
+#include "platform/text/Ansi.h"
 #include "settings/Settings.h"
 #include "settings/TextCollections.h"
 #include "state/ProgramState.h"
@@ -45,9 +46,9 @@ const QStringList kRows{
     "PLU_UPrice1=12|PLU_UPrice2=999999",
 };
 
-// A dialog opened on "edit:KEY" (its row loaded) or "new:KIND:PARENT:PROPOSED", in store mode `sysStore`, while the
-// table `unreadable` cannot be read; the steps' notes, the messages' keys and what became of the dialog (open,
-// accepted or rejected), " # "-joined; then "SQL => value" holds and the views remember "store key/data key".
+// A dialog opened on "edit:KEY" (its row loaded) or "new:KIND:PARENT:PROPOSED[:CAPTION]", in store mode `sysStore`,
+// while the table `unreadable` cannot be read; the steps' notes, the messages' keys and what became of the dialog
+// (open, accepted or rejected), " # "-joined; then "SQL => value" holds and the views remember "store key/data key".
 struct DialogRow {
     const char* name;
     QString open, steps{}, expect, stored{}, remembered{};
@@ -55,10 +56,12 @@ struct DialogRow {
     QString unreadable{}, decimalSign = ".";
 };
 
-// A save the database refuses part-way ("TABLE EVENT" fails).
+// A save the database refuses part-way ("TABLE EVENT" fails), of the first store of an empty database in one-store
+// mode or not.
 struct FailedSaveRow {
     const char* name;
     QString open, steps, failing;
+    bool firstStore = false;
 };
 
 } // namespace
@@ -81,9 +84,10 @@ class TestPropertyDialogs : public QObject {
         } else {
             const QStringList parts = how.split(':');
             request = {.kind = NodeKind(parts[1].toInt()), .mode = PropertiesMode::NewNode};
-            const NewNode node = newNodeUnder(request.kind, parts[2], parts[3].toInt(), QStringLiteral("New"));
+            const QString caption = parts.value(4, QStringLiteral("New"));
+            const NewNode node = newNodeUnder(request.kind, parts[2], parts[3].toInt(), caption);
             setCurrentSelection(node.numbers);
-            setNewNodeRecords(request.kind, node.numbers, QStringLiteral("New"));
+            setNewNodeRecords(request.kind, node.numbers, caption);
         }
         std::unique_ptr<QDialog> d;
         if (request.kind == NodeKind::Scale)
@@ -142,6 +146,7 @@ private slots:
         test::emptyTables({"STORE", "SECT", "SCALE", "KVB_20", "KVB_23", "SEARCH", "KVB_41"});
         test::addRows(kRows);
         m_messages.clear();
+        text::setAnsiCodePage(QStringLiteral("windows-1252"));
     }
 
     // The store, section, department and main-group dialog.
@@ -175,6 +180,8 @@ private slots:
             {.name = "a tab inside a name, the box left", .open = "edit:DEPT 3 12", .steps = "focus:txtName|paste:Rye\tLoaf|key:Tab|note:txtName", .expect = "RyeLoaf #  # open"},
             {.name = "a line break inside a name, OK by Enter", .open = "edit:DEPT 3 14", .steps = "focus:txtName|paste:Pie\rTart|key:Return", .expect = " #  # accepted", .stored = depts + "12:Bakery:5:1:2:0,14:PieTart:255:2:16:0,19:Deli:19:0:0:3"},
             {.name = "a character outside the code page", .open = "edit:DEPT 3 14", .steps = "focus:txtName|paste:Cak水|note:txtName", .expect = "Cakes # charRefused # open"},
+            {.name = "a comma in a department's name", .open = "edit:DEPT 3 14", .steps = "focus:txtName|type:A,B|note:txtName", .expect = "AB # commaRefused # open"},
+            {.name = "a new store's name the code page cannot hold, mended", .open = "new:1:*ROOT:5:门店", .steps = "click:cmdOK|note:focus|focus:txtName|type:Lake|click:cmdOK", .expect = "txtName # charRefused # accepted", .stored = "SELECT ST_Name FROM STORE WHERE ST_No=5 => Lake"},
             {.name = "a comma in a main group's name", .open = "edit:MG 3 14 41", .steps = "focus:txtName|type:A,B|note:txtName", .expect = "AB # commaRefused # open"},
             {.name = "first store, one-store mode: no Cancel, no close", .open = "new:1:*ROOT:1", .steps = "close|type:\x1b", .expect = " #  # open", .stored = "SELECT count(*) FROM STORE => 2", .sysStore = 0},
             {.name = "first store, store mode 2", .open = "new:1:*ROOT:1", .steps = "close", .expect = " #  # open", .sysStore = 2},
@@ -195,6 +202,7 @@ private slots:
             {.name = "new store, at its main group", .open = "new:1:*ROOT:5", .steps = "focus:txtName|clear|type:Lake|click:cmdOK", .failing = "KVB_23 INSERT"},
             {.name = "scale moved, at its preset keys", .open = "edit:MACHINE 1 2  10.  0.  0.  5", .steps = "focus:txtScaleIP(3)|clear|type:6|click:cmdOK", .failing = "KVB_41 UPDATE"},
             {.name = "new search", .open = "new:6:STORE 3:3", .steps = "focus:txtDept_No1|clear|type:12|click:cmdOK", .failing = "SEARCH INSERT"},
+            {.name = "first store: it can be left", .open = "new:1:*ROOT:1", .steps = "click:cmdOK", .failing = "KVB_20 INSERT", .firstStore = true},
         });
         // clang-format on
     }
@@ -202,6 +210,10 @@ private slots:
     {
         QFETCH(FailedSaveRow, row);
         test::addRows({"KVB_41|Scale_IP= 10.  0.  0.  5|PSK_Layout=0|Number=1|Key_Switch=1"});
+        if (row.firstStore) {
+            gSettings().gSysStore = 0;
+            test::emptyTables({"STORE"});
+        }
         const auto tables = [] {
             QStringList rows;
             for (const char* table : {"STORE", "SECT", "SCALE", "KVB_20", "KVB_23", "SEARCH", "KVB_41"})
@@ -221,6 +233,8 @@ private slots:
         QVERIFY(d->isVisible());
         QCOMPARE(tables(), before);
         QCOMPARE(records(), recordsBefore);
+        d->close(); // the operator can leave what the database refuses
+        QVERIFY(!d->isVisible());
     }
 
     // The scale dialog.
@@ -240,6 +254,7 @@ private slots:
             {.name = "empty number, user and password: the number first", .open = edit, .steps = "focus:txtFTPPW|clear|focus:txtFTPName|clear|focus:txtScaleNo|clear|click:cmdOK|note:focus", .expect = "txtScaleNo # emptyisillegal # open"},
             {.name = "empty user and password: the user", .open = edit, .steps = "focus:txtFTPPW|clear|focus:txtFTPName|clear|click:cmdOK|note:focus", .expect = "txtFTPName # emptyisillegal # open"},
             {.name = "Enter in the user and password boxes: discarded", .open = edit, .steps = "focus:txtFTPName|type:admin|key:Return|focus:txtFTPPW|type:new|key:Return", .expect = " #  # open", .stored = scales + " 10.  0.  0.  5:scale:s3cret"},
+            {.name = "a new scale's number the code page cannot hold", .open = "new:3:SECT 1 2:1:秤", .steps = "focus:txtScaleIP(0)|type:7|focus:txtScaleIP(1)|type:1|focus:txtScaleIP(2)|type:1|focus:txtScaleIP(3)|type:1|click:cmdOK|note:focus", .expect = "txtScaleNo # charRefused # open", .stored = "SELECT count(*) FROM SCALE => 1"},
             {.name = "empty password", .open = edit, .steps = "focus:txtFTPPW|clear|click:cmdOK|note:focus", .expect = "txtFTPPW # emptyisillegal # open"},
         });
         // clang-format on
@@ -265,6 +280,7 @@ private slots:
             {.name = "prices in minor units while focused; the to-price follows", .open = "edit:SEARCH 3 2", .steps = "focus:meditUPrice2|type:00|click:meditUPrice1|" + prices + "|clear|key:Tab|" + prices + "|click:cmdOK", .expect = "12,0.12 | 0.00,12 #  # accepted", .stored = stored + "2:1:20:0:12"},
             {.name = "prices with , : the to-price follows", .open = "edit:SEARCH 3 2", .steps = "focus:meditUPrice1|type:01250|focus:meditUPrice2|type:1240|key:Tab|" + prices, .expect = "12,50,12,50 #  # open", .decimalSign = ","},
             {.name = "OK by Enter in an emptied range box", .open = "edit:SEARCH 3 2", .steps = "focus:txtMG_No2|clear|key:Return|note:focus", .expect = "txtMG_No2 # codeillegal # open", .stored = unchanged},
+            {.name = "a new search's name the code page cannot hold", .open = "new:6:STORE 3:3:查询", .steps = "click:cmdOK|note:focus", .expect = "txtSearchName # charRefused # open", .stored = "SELECT count(*) FROM SEARCH => 1"},
             {.name = "a new search's number taken", .open = "new:6:STORE 3:2", .steps = "click:cmdOK", .expect = " # codeillegal # open", .stored = unchanged},
         });
         // clang-format on

@@ -62,6 +62,8 @@ struct CopyCase {
     const char* expected = ""; // storeRows() afterwards
     int written = 5;           // of the last copy; -1 when it throws
     const char* named = "";    // the rows it refused, "|"-joined
+    const char* eanData = "";  // received numbers with item-code data store 1's bar format cannot give back
+    const char* changed = "";  // the numbers named as copied with a changed item code
 };
 
 // clang-format off
@@ -76,6 +78,7 @@ const CopyCase kCopyCases[] = {
     {.name = "unmarked skipped", .stored = "", .unmarked = "5 9", .expected = "3=1003/12/1 7=1007/12/1 12=1012/12/1", .written = 3},
     {.name = "write refused partway", .refused = "7", .expected = "5=5/12/1 9=9/12/1", .written = -1},
     {.name = "no store", .noStore = true, .expected = "5=5/12/1 9=9/12/1", .written = -1},
+    {.name = "item codes changed, no override: 5 left alone is not named", .overwrite = false, .expected = "5=5/12/1 9=9/12/1 3=1003/12/1 7=1007/12/1 12=1012/12/1", .written = 3, .eanData = "5 7", .changed = "7"},
     {.name = "out of range", .stored = "", .received = "3 -5 1000000 7", .expected = "3=1003/12/1 7=1007/12/1", .written = 2, .named = "-5: PLU_No \"-5\" outside 1 to 999999|1000000: PLU_No \"1000000\" outside 1 to 999999"},
 };
 
@@ -186,6 +189,10 @@ private slots:
         for (const QString& no : QString::fromLatin1(row.stored).split(QLatin1Char(' '), Qt::SkipEmptyParts))
             addPlu(QStringLiteral("PLU_No=%1;PLU_UPrice=%1;Stat2_MGCode=1").arg(no));
         addReceived(QString::fromLatin1(row.received));
+        for (const QString& no : QString::fromLatin1(row.eanData).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            gDBConnection.exec(
+                QStringLiteral("UPDATE RC_25 SET PLU_EANData='123456789000', PLU_BarFormat=255 WHERE PLU_No=?"),
+                {no.toInt()});
         OpenReceivedList();
         // The window's marks: every listed row but the unmarked ones.
         gDBConnection.exec(QStringLiteral("UPDATE RC_25 SET Is_Selected=1"));
@@ -201,7 +208,7 @@ private slots:
         const int listed = gRsReceived.recordCount();
         QList<int> bar;
         int written = -1;
-        QString named;
+        QString named, changed;
         try {
             for (int i = 0; i < row.copies; ++i) {
                 bar.clear();
@@ -209,6 +216,8 @@ private slots:
                                                                    [&](int value) { bar << value; });
                 written = result.written;
                 named = text::namedLinesText(result.refused.named, result.refused.count).join(QLatin1Char('|'));
+                for (const text::LineLeftOut& l : result.itemCodeChanged.named)
+                    changed += (changed.isEmpty() ? "" : " ") + QString::number(l.line);
             }
         } catch (const Error& e) {
             written = -1;
@@ -220,6 +229,7 @@ private slots:
         QCOMPARE(storeRows(), QString::fromLatin1(row.expected));
         QCOMPARE(written, row.written);
         QCOMPARE(named, QLatin1String(row.named));
+        QCOMPARE(changed, QLatin1String(row.changed));
         if (written >= 0) {
             QCOMPARE(int(bar.size()), listed);
             QCOMPARE(bar.last(), listed);

@@ -45,6 +45,8 @@ ui::MsgText refusalMessage(Refusal::Fault fault)
         return langMsg(QStringLiteral("emptyisillegal"));
     case Refusal::ChangeIP:
         return langMsg(QStringLiteral("changeIP"));
+    case Refusal::CharRefused:
+        return langMsg(QStringLiteral("charRefused"));
     case Refusal::None:
         break;
     }
@@ -78,7 +80,10 @@ void setLocked(QLineEdit* box, bool locked)
 
 void showRefusal(QWidget* dialog, const Refusal& refusal)
 {
-    ui::msgBox(refusalMessage(refusal.fault), ui::MsgIcon::Exclamation, ui::MsgButtons::Ok, dialog);
+    ui::MsgText message = refusalMessage(refusal.fault);
+    if (!refusal.character.isEmpty())
+        message.text += QLatin1Char(' ') + refusal.character;
+    ui::msgBox(message, ui::MsgIcon::Exclamation, ui::MsgButtons::Ok, dialog);
     for (const QString& name : refusal.focus)
         if (auto* box = dialog->findChild<QWidget*>(name))
             box->setFocus();

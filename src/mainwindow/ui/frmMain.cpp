@@ -1,5 +1,6 @@
 #include "mainwindow/ui/frmMain.h"
 
+#include "mainwindow/NodeCommands.h"
 #include "mainwindow/NodeKeys.h"
 #include "mainwindow/ui/frmProperties.h"
 #include "platform/ui/FlexGrid.h"
@@ -287,14 +288,14 @@ void frmMain::prepareFirstStore()
     const QString key = nodeKey(NodeKind::Store, store);
     addNode(QString(), key, QStringLiteral("STORE"), 2);
     setCurrentSelection(store);
-    tree.gStoreRec = {.ST_No = 1, .ST_Name = m_menu[QStringLiteral("menuStore")]->text() + QLatin1Char('1')};
+    tree.gStoreRec = {.ST_No = 1, .ST_Name = proposedCaption(NodeKind::Store) + QLatin1Char('1')};
     tree.gStoreViewKey = key;
     tree.gDeptRec = {.DP_No = 97,
-                     .DP_Name = m_menu[QStringLiteral("menuDept")]->text() + QStringLiteral("97"),
+                     .DP_Name = proposedCaption(NodeKind::Department) + QStringLiteral("97"),
                      .barformat = 255,
                      .ST_No = 1};
     tree.gMGRec = {.MG_No = 997,
-                   .MG_Name = m_menu[QStringLiteral("menuMg")]->text() + QStringLiteral("997"),
+                   .MG_Name = proposedCaption(NodeKind::MainGroup) + QStringLiteral("997"),
                    .barformat = 255,
                    .ST_No = 1,
                    .DP_No = 97};

@@ -222,8 +222,11 @@ void frmProperties::cmdOK_Click()
         showRefusal(this, refusal);
         return;
     }
-    if (!save())
+    // A first store the database refuses can be left: the operator cannot mend that, and the next start asks again.
+    if (!save()) {
+        cmdCanel->setEnabled(true);
         return;
+    }
     const qint16 code = qint16(in.code.toInt());
     NodeNumbers saved = current;
     switch (m_kind) {

@@ -219,6 +219,10 @@ void frmSearch::cmdOK_Click()
             refuse(priceBoxes[i]);
             return;
         }
+    if (const Refusal refusal = checkCodePage(txtSearchName->text(), txtSearchName->objectName())) {
+        showRefusal(this, refusal);
+        return;
+    }
 
     StoreTreeState& tree = gStoreTree();
     const NodeNumbers current = currentSelection();

@@ -106,6 +106,22 @@ QByteArray encode(const QString& text, Encoding encoding, bool* ok)
 
 QString decode(const QByteArray& bytes, Encoding encoding) { return Decoder(encoding).decode(bytes); }
 
+QString firstCharacterNotInAnsi(const QString& text)
+{
+    bool ok = true;
+    toAnsi(text, &ok);
+    if (ok)
+        return QString();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        toAnsi(text.mid(i, n), &ok);
+        if (!ok)
+            return text.mid(i, n);
+        i += n - 1;
+    }
+    return text; // no character alone: the text as a whole
+}
+
 bool ansiKeepsAscii()
 {
     char ascii[128];

@@ -72,5 +72,8 @@ bool isAscii(QByteArrayView bytes);
 
 inline QByteArray toAnsi(const QString& text, bool* ok = nullptr) { return encode(text, Encoding::Ansi, ok); }
 inline QString fromAnsi(const QByteArray& bytes) { return decode(bytes, Encoding::Ansi); }
+// The first character (a surrogate pair whole) the ANSI code page cannot hold, for a message that names it; empty
+// when it holds the whole text.
+QString firstCharacterNotInAnsi(const QString& text);
 
 } // namespace quorvane::text

@@ -112,14 +112,11 @@ public:
             if (!admitted(m_limit.filter(), c))
                 return Invalid;
         }
-        bool encodable = true;
-        text::toAnsi(input, &encodable);
-        if (!encodable) {
+        if (const QString refused = text::firstCharacterNotInAnsi(input); !refused.isEmpty()) {
             m_refusedText = input;
             const MsgText& refusal = m_limit.refusalMessage();
-            m_refusal = refusal.text.isEmpty()
-                ? MsgText()
-                : MsgText{refusal.key, refusal.text + QLatin1Char(' ') + firstUnencodable(input)};
+            m_refusal = refusal.text.isEmpty() ? MsgText()
+                                               : MsgText{refusal.key, refusal.text + QLatin1Char(' ') + refused};
             return Invalid;
         }
         auto [from, to] = insertedPart(m_before, input, pos);
@@ -164,19 +161,6 @@ private:
         if (m_limit.maxChars() > 0 && chars > m_limit.maxChars())
             return false;
         return m_limit.maxBytes() <= 0 || text::toAnsi(text).size() <= m_limit.maxBytes();
-    }
-
-    static QString firstUnencodable(const QString& text)
-    {
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-            bool ok = true;
-            text::toAnsi(text.mid(i, n), &ok);
-            if (!ok)
-                return text.mid(i, n);
-            i += n - 1;
-        }
-        return QString();
     }
 
     EditLimit m_limit;

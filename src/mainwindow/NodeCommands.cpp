@@ -89,19 +89,16 @@ NewNode newNodeUnder(NodeKind kind, const QString& parentKey, int proposed, cons
     return node;
 }
 
-QString proposedCaption(NodeKind kind)
+QString proposedCaption(NodeKind kind, const QString& shown)
 {
-    const NewKind* k = newKindOf(kind);
-    if (!k)
-        return QString();
     const auto keepable = [](const QString& caption) { return text::firstCharacterNotInAnsi(caption).isEmpty(); };
-    const QString entry = QLatin1String(k->entry);
-    if (const QString caption = gLangMainMenu.text(entry); keepable(caption))
-        return caption;
+    const NewKind* k = newKindOf(kind);
+    if (!k || keepable(shown))
+        return shown;
     LangCollection standard;
     LoadSectionToCollection(programPath(QLatin1String(paths::LanguageFile)), settings::languageNameFor(0),
                             QStringLiteral("frmMain_Menu"), standard);
-    const QString caption = standard.value(entry);
+    const QString caption = standard.value(QLatin1String(k->entry));
     return keepable(caption) ? caption : QString();
 }
 

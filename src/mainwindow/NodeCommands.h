@@ -36,10 +36,10 @@ struct NewNode {
 NewNode newNodeUnder(NodeKind kind, const QString& parentKey, int proposed, const QString& caption);
 
 // The caption a new node of the kind is named from (followed by its number; a scale's is the caption alone): its
-// new-node command's, where the code page holds it; else the Standard group's, the English shipped with the program;
-// else none, the number alone. OK would refuse a name the code page cannot hold, and the first store's could not be
-// left (Chinese captions on a windows-1252 system).
-QString proposedCaption(NodeKind kind);
+// new-node command's as the menu shows it, where the code page holds it; else the Standard group's, the English shipped
+// with the program; else none, the number alone. OK would refuse a name the code page cannot hold, and the first
+// store's could not be left (Chinese captions on a windows-1252 system).
+QString proposedCaption(NodeKind kind, const QString& shown);
 
 // Fills the node property record of the kind with the defaults of a new node of those numbers; a new store also
 // gets its department 97 ("DEPT") and main group 997 ("MG") into gDeptRec and gMGRec, saved with it.

@@ -243,7 +243,9 @@ private slots:
         if (!row.languageFile)
             QVERIFY(QFile::rename(file, file + ".away"));
         const auto restore = qScopeGuard([&] { QFile::rename(file + ".away", file); });
-        QCOMPARE(mainwindow::proposedCaption(row.kind), row.caption);
+        const char* const entries[] = {"",         "menuStore", "menuSection", "menuMachine",
+                                       "menuDept", "menuMg",    "menuSearch"};
+        QCOMPARE(mainwindow::proposedCaption(row.kind, gLangMainMenu.text(entries[int(row.kind)])), row.caption);
     }
 
     // The property dialog's code box: locked for stores and sections, and for 97 and 997 only while they are edited.

@@ -288,17 +288,15 @@ void frmMain::prepareFirstStore()
     const QString key = nodeKey(NodeKind::Store, store);
     addNode(QString(), key, QStringLiteral("STORE"), 2);
     setCurrentSelection(store);
-    tree.gStoreRec = {.ST_No = 1, .ST_Name = proposedCaption(NodeKind::Store) + QLatin1Char('1')};
+    const auto named = [this](NodeKind kind, const char* entry, const char* number) {
+        return proposedCaption(kind, m_menu[QLatin1String(entry)]->text()) + QLatin1String(number);
+    };
+    tree.gStoreRec = {.ST_No = 1, .ST_Name = named(NodeKind::Store, "menuStore", "1")};
     tree.gStoreViewKey = key;
-    tree.gDeptRec = {.DP_No = 97,
-                     .DP_Name = proposedCaption(NodeKind::Department) + QStringLiteral("97"),
-                     .barformat = 255,
-                     .ST_No = 1};
-    tree.gMGRec = {.MG_No = 997,
-                   .MG_Name = proposedCaption(NodeKind::MainGroup) + QStringLiteral("997"),
-                   .barformat = 255,
-                   .ST_No = 1,
-                   .DP_No = 97};
+    tree.gDeptRec = {
+        .DP_No = 97, .DP_Name = named(NodeKind::Department, "menuDept", "97"), .barformat = 255, .ST_No = 1};
+    tree.gMGRec = {
+        .MG_No = 997, .MG_Name = named(NodeKind::MainGroup, "menuMg", "997"), .barformat = 255, .ST_No = 1, .DP_No = 97};
     m_propertiesKind = NodeKind::Store;
     frmProperties dialog({.kind = NodeKind::Store, .mode = PropertiesMode::NewNode});
     dialog.setWindowTitle(gLangProperties.text(QStringLiteral("labtitleStore")) + QLatin1Char(' ')

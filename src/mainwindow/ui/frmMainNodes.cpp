@@ -60,7 +60,7 @@ void frmMain::newNode(NodeKind kind, const char* entry)
     if (!ui::tryStep([&] { proposed = PrepareNewNode(newNodeWord(kind), parentKey); },
                      langMsg(QStringLiteral("dbReadErr")), this))
         return;
-    const QString caption = proposedCaption(kind);
+    const QString caption = proposedCaption(kind, m_menu[QLatin1String(entry)]->text());
     const NewNode node = newNodeUnder(kind, parentKey, proposed, caption);
     // Only a preview: the tree is rebuilt from the tables when the dialog has closed.
     addNode(node.parentKey, node.key, node.text, node.image);

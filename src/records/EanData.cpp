@@ -97,6 +97,9 @@ std::optional<FlexibleBarcode> flexibleBarcode(qint64 fbarNo) { return codecStat
 int itemDigitCount(int barFormat)
 {
     int digits = 0;
+    // Past the last flexible barcode no table names the format: it would read as a flexible barcode without its row.
+    if (barFormat > 28)
+        throw CodecError(QStringLiteral("Bar format %1 is in no table.").arg(barFormat));
     if (barFormat >= 20) {
         const auto fb = flexibleBarcode(barFormat - 19);
         digits = fb ? fb->itemDigits : 10;

@@ -94,6 +94,8 @@ std::optional<BarFormatDefinition> fixedBarFormatDefinition(int barFormat)
 
 std::optional<FlexibleBarcode> flexibleBarcode(qint64 fbarNo) { return codecState().flexibleBarcodes.find(fbarNo); }
 
+bool isPluBarFormat(qint64 barFormat) { return (barFormat >= 0 && barFormat <= 28) || barFormat == 255; }
+
 int itemDigitCount(int barFormat)
 {
     int digits = 0;

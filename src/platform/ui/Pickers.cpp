@@ -190,6 +190,11 @@ public:
                 m_noneAt.reset();
             markRefused(readTyped(m_picker, m_box->text()).refused);
         });
+        // A whole value that Qt took from the box (a paste) is shown, even the one held unseen.
+        connect(box, &QLineEdit::textEdited, this, [this] {
+            if (m_noneAt && m_box->hasAcceptableInput() && m_box->text() != emptiedText(m_picker->displayFormat()))
+                m_noneAt.reset();
+        });
     }
 
     void setNoValue()

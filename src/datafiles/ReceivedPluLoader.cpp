@@ -235,8 +235,10 @@ void readLine(LineReader& in, db::Recordset& rs)
             QStringLiteral("column 7 holds \"%1\", not 13 digits").arg(QString::fromLatin1(ean.left(40))));
     in.set(PLU_EANData, QString::fromLatin1(ean.mid(2)) + QLatin1Char('0'));
     // The row belongs to no store yet, so an inherited format finds no main group and reads as format 0 here; the
-    // copy into a store works the item code out again from the EAN data, kept as received.
-    records::DeriveEANItemCode(rs);
+    // copy into a store works the item code out again from the EAN data, kept as received. A format in no table
+    // says no item code: the line's check names it by its field and range.
+    if (records::isPluBarFormat(rs.intValue(QLatin1String(name(PLU_BarFormat)))))
+        records::DeriveEANItemCode(rs);
     in.set(Stat2_ItemCode, rs.textValue(QLatin1String(name(PLU_EANItemCode))).toLongLong() != 0 ? 1 : 0);
     in.setNumber(PLU_BarFormat, 8);
 

@@ -19,13 +19,12 @@ namespace quorvane::plu {
 QVariant pluShownValue(const PluField& r, const records::PluRow& row, const fields::Format& format);
 
 // A box's shown value read back into its field by its field-table row: none for an empty box whose field is written
-// only when not empty, and for a picker showing no date or time (its field stays as stored: a 0 stays 0, whatever
-// date the picker kept on screen). A text that is no whole number the field can hold throws PluInputError naming the
-// control.
+// only when not empty, and for a picker showing no date or time (its field stays as stored: a 0 stays 0, shown as no
+// value). A text that is no whole number the field can hold throws PluInputError naming the control.
 std::optional<qint64> pluBoxValue(const PluField& r, const QVariant& shown, const fields::Format& format);
 
 // Row to editor: every field into the control that shows it, with the configured decimals (a date or time picker shows
-// none for a stored 0 and for any other value that is no date or time, and the window's picker keeps what it showed;
+// none for a stored 0 and for any other value that is no date or time, and the window's picker shows no value;
 // the flag boxes keep theirs for an inherited bar format), the text blocks into gTextBuf3 and gTextBuf1 with their
 // changed marks; gNewPLU := 0, since the editor now shows a row. A text block whose first line runs past its end shows
 // an empty line and keeps its bytes. combMG, meditDepartment, the bar-format boxes' states and the formats are the

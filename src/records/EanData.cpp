@@ -94,9 +94,14 @@ std::optional<BarFormatDefinition> fixedBarFormatDefinition(int barFormat)
 
 std::optional<FlexibleBarcode> flexibleBarcode(qint64 fbarNo) { return codecState().flexibleBarcodes.find(fbarNo); }
 
+bool isPluBarFormat(qint64 barFormat) { return (barFormat >= 0 && barFormat <= 28) || barFormat == 255; }
+
 int itemDigitCount(int barFormat)
 {
     int digits = 0;
+    // Past the last flexible barcode no table names the format: it would read as a flexible barcode without its row.
+    if (barFormat > 28)
+        throw CodecError(QStringLiteral("Bar format %1 is in no table.").arg(barFormat));
     if (barFormat >= 20) {
         const auto fb = flexibleBarcode(barFormat - 19);
         digits = fb ? fb->itemDigits : 10;

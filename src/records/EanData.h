@@ -26,8 +26,12 @@ std::optional<BarFormatDefinition> fixedBarFormatDefinition(int barFormat);
 // memory of KVB_14.
 std::optional<FlexibleBarcode> flexibleBarcode(qint64 fbarNo);
 
-// Item digit count of bar format f: from 20 on the flexible barcode f - 19 (10 when it has no row),
-// below 20 the definition text. A missing or malformed definition, or a count above 10, throws CodecError.
+// Whether a PLU's own bar format names one: 0 to 19 fixed, 20 to 28 a flexible barcode, 255 inherited.
+bool isPluBarFormat(qint64 barFormat);
+
+// Item digit count of bar format f: from 20 to 28 the flexible barcode f - 19 (10 when it has no row),
+// below 20 the definition text. A format above 28, a missing or malformed definition, or a count above 10, throws
+// CodecError.
 // The count depends on the bar format alone, whatever the last byte is.
 int itemDigitCount(int barFormat);
 

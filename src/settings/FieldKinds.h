@@ -54,7 +54,7 @@ enum class Kind {
 };
 
 // A window's display rule for a stored 0 of a time or a day mask, the values windows show differently. The PLU
-// editor and the received PLU's view show no time (the picker keeps what it shows) and "0" (kPluEditorZero,
+// editor and the received PLU's view show no time (the picker shows no value) and "0" (kPluEditorZero,
 // plu/PluFields.h); the other-files window shows 00:00 and "0000000" (kOtherFilesZero, otherfiles/OtherFileFields.h).
 // The one reader of each kind applies it; every caller names its window's rule.
 enum class ZeroShown {
@@ -86,7 +86,7 @@ template<class Field, class Columns = NoColumns, class Place = NoColumns> struct
 };
 
 // What a control shows: text for boxes, a position for lists, a check state, a date or a time. A Date or Time that
-// is no date or time is an invalid QDate or QTime: the control keeps what it shows.
+// is no date or time is an invalid QDate or QTime: the picker shows no value (platform/ui/Pickers.h).
 using Shown = QVariant;
 
 // Stored value to shown value, by kind, a 0 by the window's rule.

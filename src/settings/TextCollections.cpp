@@ -177,7 +177,9 @@ void TextFiles::load(const TextCollectionSource& source, const QString& group) c
 {
     const TwoLevelFile& file = fileOf(source.file);
     const QString section = QLatin1String(source.section);
-    if (qstrcmp(source.file, paths::ParameterFile) == 0 && !file.hasGroup(group))
+    // A group without one of its sections lacks it as much as a missing group does: an empty EAN_EDIT would leave
+    // every fixed bar format without its definition.
+    if (qstrcmp(source.file, paths::ParameterFile) == 0 && !file.hasSections(group, {section}))
         builtInParameters().loadSection(kBuiltInGroup, section, *source.collection);
     else
         file.loadSection(group, section, *source.collection);

@@ -62,9 +62,9 @@ struct TextCollectionSource {
 const QList<TextCollectionSource>& textCollectionSources();
 
 // The language and parameter files read once, for loading collections from them and telling of their problems.
-// Where the parameter file lacks a group, the built-in parameters (those the program ships, in its English group)
-// stand in for it: a PLU made or sent then gets the inherited bar format and the format definitions, as with a
-// whole file.
+// Where the parameter file lacks a group, or a section of it, the built-in parameters (those the program ships, in
+// its English group) stand in for it: a PLU made, fetched or sent then gets the inherited bar format and the format
+// definitions, as with a whole file.
 class TextFiles {
 public:
     // Loads one collection from the given group of its file. The message texts that report a failure keep a

@@ -89,6 +89,8 @@ bool TransferSession::run()
     if (!execute(Step::Close)) // fails only when the session was stopped
         return false;
     if (!m_notDeleted.isEmpty()) {
+        // The row names the first file the scale kept, not the last one worked on; the reason names every one.
+        m_view.showFile(m_notDeleted.first().left(3));
         mStepText = stepText;
         return fail(QString());
     }

@@ -39,9 +39,9 @@ void setSessionSettings(const ftp::Settings& settings);
 // on the failure path: no further command is given, not even "CLOSE", the FTP client is discarded (the
 // next session starts on a fresh one) and the status shows the step text, a blank and the error text;
 // only a DELETE the scale refuses (a 4xx or 5xx reply) lets the session go on to the next file and to "CLOSE",
-// and then ends it as a failed delete, the reason naming each file not deleted with the scale's reply; a fetched
-// file that fails to load counts as a failed get (lines of a PLU file left out do not). In fetch mode the local files
-// of the listed names are deleted at the end, whatever the outcome.
+// and then ends it as a failed delete, the file cell back on the first file not deleted and the reason naming each
+// with the scale's reply; a fetched file that fails to load counts as a failed get (lines of a PLU file left out do
+// not). In fetch mode the local files of the listed names are deleted at the end, whatever the outcome.
 class TransferSession {
 public:
     TransferSession(qint16 mode, QStringList files, ScaleLogin scale, SessionView& view);

@@ -93,7 +93,7 @@ private slots:
             {.name = "label on a tab page", .control = "lblOnPage", .className = "QLabel", .parent = "page2", .pixels = QRect(10, 10, 80, 20), .caption = "PLU No."},
             {.name = "tree", .control = "treeStore", .className = "quorvane::ui::TreeView", .pixels = QRect(430, 180, 160, 130)},
             {.name = "date", .control = "DTPickerStart", .className = "quorvane::ui::DatePicker", .pixels = QRect(8, 320, 100, 21)},
-            {.name = "time", .control = "DTPickerTime", .className = "QTimeEdit", .pixels = QRect(120, 320, 80, 21)},
+            {.name = "time", .control = "DTPickerTime", .className = "quorvane::ui::TimePicker", .pixels = QRect(120, 320, 80, 21)},
             {.name = "picture", .control = "picLogo", .className = "quorvane::ui::PictureBox", .pixels = QRect(220, 320, 100, 60)},
             {.name = "progress", .control = "pbLoad", .className = "QProgressBar", .pixels = QRect(340, 320, 250, 20)},
         });

@@ -1,6 +1,7 @@
 // The date and time pickers' typing: a click selects the section under the mouse, digits fill it, a date that does
-// not exist is refused.
+// not exist is refused; a picker showing no value shows none until a value is typed whole or chosen.
 
+#include "platform/ui/Pickers.h"
 #include "support/DataRows.h"
 #include "support/KitWindow.h"
 
@@ -20,6 +21,7 @@ struct PickerRow {
     const char* typed = "";
     const char* shown = "";
     const char* held = ""; // a date refused: shown red, then shown again once the picker is left; "" as shown
+    bool none = false;     // the picker shows no value first, as for a stored 0: "." and ":" alone
 };
 
 class TestPickers : public QObject {
@@ -45,6 +47,12 @@ private slots:
             {.name = "time: the minutes erased", .at = 3, .typed = "4\b", .shown = "00:", .held = "00:00"},
             {.name = "date: the 31st of a 30-day month", .picker = "DTPickerStart", .typed = "31042026", .shown = "31.04.2026", .held = "15.03.2026"},
             {.name = "date: a day February lacks", .picker = "DTPickerStart", .typed = "30022028", .shown = "30.02.2028", .held = "15.03.2026"},
+            {.name = "date: no value", .picker = "DTPickerStart", .shown = "..", .none = true},
+            {.name = "date: no value, typed whole", .picker = "DTPickerStart", .typed = "01052026", .shown = "01.05.2026", .none = true},
+            {.name = "date: no value, the month typed", .picker = "DTPickerStart", .typed = ".07", .shown = ".07.", .held = "..", .none = true},
+            {.name = "date: no value, typed and erased", .picker = "DTPickerStart", .typed = "1\b", .shown = "..", .none = true},
+            {.name = "time: no value, the up arrow", .at = -1, .shown = "01:00", .none = true},
+            {.name = "time: no value, 00:00 typed", .typed = "0000", .shown = "00:00", .none = true},
         });
         // clang-format on
     }
@@ -58,6 +66,8 @@ private slots:
         w.findChild<QTimeEdit*>(QStringLiteral("DTPickerTime"))->setDisplayFormat(QStringLiteral("HH:mm"));
         test::showActive(&w);
         auto* picker = w.findChild<QDateTimeEdit*>(QLatin1String(row.picker));
+        if (row.none)
+            ui::showNoValue(picker);
         auto* box = picker->findChild<QLineEdit*>();
         box->setCursorPosition(qMax(row.at, 0));
         if (row.at < 0)
@@ -73,7 +83,9 @@ private slots:
         QCOMPARE(box->palette().color(QPalette::Text) == Qt::red, *row.held != 0);
         w.txtName->setFocus();
         QCOMPARE(box->text(), held);
-        if (picker == date)
+        if (ui::showsNoValue(picker))
+            QCOMPARE(held, QLatin1String(picker == date ? ".." : ":"));
+        else if (picker == date)
             QCOMPARE(date->date().toString(QStringLiteral("dd.MM.yyyy")), held);
     }
 };

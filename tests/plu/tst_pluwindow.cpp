@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QtTest>
@@ -213,6 +214,20 @@ private slots:
         for (const PluField& row : pluFields())
             back << row.control + QLatin1Char('=') + shownIn(shown, row).toString();
         QCOMPARE(back, sent);
+        // A 0 date or time shows no value, not the one shown before: every section emptied, read back as none.
+        QStringList emptied, none;
+        for (const PluField& row : pluFields())
+            if (row.kind == Date || row.kind == Time) {
+                emptied << find<QDateTimeEdit>(w, QLatin1String(row.control))->text().remove(QRegularExpression("\\d"));
+                setShown(tab, row, row.kind == Date ? QVariant(QDate()) : QVariant(QTime()));
+            }
+        plu::showEditorValues(w, tab);
+        const PluEditorValues noValues = plu::editorValues(w);
+        for (const PluField& row : pluFields())
+            if (row.kind == Date || row.kind == Time)
+                none << find<QDateTimeEdit>(w, QLatin1String(row.control))->text()
+                        + (shownIn(noValues, row) == shownIn(tab, row) ? "" : " read back");
+        QCOMPARE(none, emptied);
     }
 
     // The list each kind of node asks for (tst_plulist) filled into the grid, the main-group list and the editor.

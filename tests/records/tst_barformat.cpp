@@ -152,6 +152,7 @@ private slots:
             {.name = "255 everywhere", .store = {255, 3, 4}, .dept = {255, 0, 0}, .mg = {255, 0, 0}},
             {.name = "255 everywhere, flags", .store = {255, 3, 4}, .dept = {255, 0, 0}, .mg = {255, 0, 0}, .flags = true},
             {.name = "main group 55, flags", .store = {3, 5, 5}, .dept = {4, 6, 6}, .mg = {55, 2, 1}, .flags = true},
+            {.name = "main group 29, past the flexible barcodes", .store = {3, 5, 5}, .dept = {4, 6, 6}, .mg = {29, 2, 1}},
             {.name = "store 128: flexible barcode 9, last byte 1", .store = {128, 1, 2}, .dept = {255, 0, 0}, .mg = {255, 0, 0}, .result = 128},
             {.name = "main group 12", .store = {3, 5, 5}, .dept = {4, 6, 6}, .mg = {12, 2, 1}, .result = 12},
             {.name = "main group flags 21", .store = {3, 5, 5}, .dept = {4, 6, 6}, .mg = {12, 2, 1}, .flags = true, .result = 21},
@@ -251,6 +252,8 @@ private slots:
     {
         test::addDataRows<ComposeRefusesRow>({
             {.name = "no definition", .values = QVariantMap{{"PLU_BarFormat", 3}, {"PLU_EANItemCode", "1"}}},
+            {.name = "bar format 29, in no table",
+             .values = QVariantMap{{"PLU_BarFormat", 29}, {"PLU_EANItemCode", "1"}}},
             {.name = "item code not digits", .values = QVariantMap{{"PLU_BarFormat", 1}, {"PLU_EANItemCode", "1 2"}}},
             {.name = "negative last byte", .values = QVariantMap{{"PLU_BarFormat", 1}, {"PLU_EANLastByte", -1}}},
         });

@@ -1,10 +1,11 @@
 // The field kinds: each kind's stored value shown and read back, under either window's display rule of a zero.
 
 #include "platform/ui/FieldCopy.h"
+#include "platform/ui/Pickers.h"
+#include "platform/ui/ValueSetters.h"
 #include "settings/FieldKinds.h"
 #include "support/DataRows.h"
 
-#include <QDateEdit>
 #include <QtTest>
 
 using namespace quorvane;
@@ -53,7 +54,7 @@ private slots:
                  row.stored.toLongLong());
     }
 
-    // Stored values that are no date or time show as none (the picker keeps what it shows);
+    // Stored values that are no date or time show as none (the picker shows no value);
     // an empty box of a field written only when not empty writes nothing.
     void fieldKindEdges()
     {
@@ -62,11 +63,13 @@ private slots:
         QCOMPARE(fields::storedValue(fields::Kind::Whole, 0, QString(), fields::Write::NotEmpty, {}), std::nullopt);
         QVERIFY_THROWS_EXCEPTION(fields::FieldError,
                                  fields::storedValue(fields::Kind::Whole, 0, "x1", fields::Write::Always, {}));
-        // A picker given no date keeps its own and answers none until the operator changes it.
-        QDateEdit picker(QDate(2026, 3, 15));
+        // A picker given no date shows none and answers none until a date is set or chosen.
+        ui::DatePicker picker;
+        ui::typeBySection(&picker);
+        picker.setDate(QDate(2026, 3, 15));
         ui::showField(&picker, fields::dateOf(310205), {});
         QCOMPARE(ui::fieldShown(&picker), QVariant(QDate()));
-        picker.setDate(QDate(2026, 3, 16));
+        ui::setDate(&picker, QDate(2026, 3, 16));
         QCOMPARE(ui::fieldShown(&picker), QVariant(QDate(2026, 3, 16)));
     }
 };

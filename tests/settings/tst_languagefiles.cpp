@@ -264,6 +264,7 @@ private slots:
             {.name = "UTF-16", .damage = [](const QByteArray& b) { const QString t = text::decode(b, text::Encoding::Gb18030); return QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char*>(t.utf16()), t.size() * 2); }, .said = {"ini/language.ini"}},
             {.name = "random bytes", .file = "ini/ParameterPLU.ini", .damage = [](const QByteArray&) { QByteArray b(4096, 0); QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(b.data()), b.size() / 4); return b; }, .said = {"ini/ParameterPLU.ini"}},
             {.name = "a group missing", .file = "ini/ParameterPLU.ini", .damage = [](const QByteArray& b) { return QByteArray(b).replace("<Other>", "<Others>"); }, .said = {"ini/ParameterPLU.ini: <Other>"}},
+            {.name = "a group without EAN_EDIT", .file = "ini/ParameterPLU.ini", .damage = [](const QByteArray& b) { return QByteArray(b).replace(b.indexOf("[EAN_EDIT]", b.indexOf("<Other>")), 10, "[EAN_LIST]"); }, .said = {"ini/ParameterPLU.ini: <Other>"}},
             {.name = "byte-order mark, 4 million empty lines, CR alone", .damage = [](const QByteArray& b) { return "\xEF\xBB\xBF" + QByteArray(4'000'000, '\r') + QByteArray(b).replace("\r\n", "\r"); }, .writeErr = "无法写入文件："},
             {.name = "a name in another case", .as = "ini/Language.INI", .writeErr = "无法写入文件："},
         });

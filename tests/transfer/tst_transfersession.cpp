@@ -53,7 +53,7 @@ QStringList verbs(const QString& log)
 }
 
 // A delete of STR0, SAT0 and INV0: the files on the scale before it and after, the login, a fault, the commands
-// given (how many of the full list) and the status and its reason.
+// given (how many of the full list), the file and the status the row ends on, and the status's reason.
 struct DeleteRow {
     const char* name;
     QStringList onScale{"STR0", "SAT0", "INV0"};
@@ -61,6 +61,7 @@ struct DeleteRow {
     QString drop{};
     QStringList left{};
     int commands = 5;
+    QString file = QStringLiteral("STR");
     QString status = QStringLiteral("DELETE Error");
     QString reason{};
 };
@@ -283,8 +284,9 @@ private slots:
         const QString denied = QStringLiteral(": The scale answered \"550 Not enough privileges.\"");
         // clang-format off
         test::addDataRows<DeleteRow>({
-            {.name = "allowed", .status = "Finished"},
+            {.name = "allowed", .file = "INV", .status = "Finished"},
             {.name = "the first absent", .onScale = {"SAT0", "INV0"}, .reason = "STR0UALL.csv" + absent},
+            {.name = "the second absent", .onScale = {"STR0", "INV0"}, .file = "SAT", .reason = "SAT0UALL.csv" + absent},
             {.name = "read-only login", .user = "viewer", .left = {"STR0", "SAT0", "INV0"}, .reason = "STR0UALL.csv" + denied + "\nSAT0UALL.csv" + denied + "\nINV0UALL.csv" + denied},
             {.name = "hangs up at the first", .drop = "DELE", .left = {"STR0", "SAT0", "INV0"}, .commands = 2},
         });
@@ -311,6 +313,7 @@ private slots:
         QCOMPARE(left, expected);
         const QStringList all{"DIR", "DELETE STR0UALL.csv", "DELETE SAT0UALL.csv", "DELETE INV0UALL.csv", "CLOSE"};
         QCOMPARE(session.commands(), all.mid(0, row.commands));
+        QCOMPARE(view.files.last(), row.file);
         QCOMPARE(view.statuses.last(), row.status);
         if (!row.reason.isEmpty())
             QCOMPARE(view.reasons.last(), row.reason);

@@ -111,7 +111,7 @@ QWidget* makeWidget(const Control& row, QWidget* parent)
         return picker;
     }
     case ControlKind::TimePicker: {
-        auto* picker = new QTimeEdit(parent);
+        auto* picker = new TimePicker(parent);
         typeBySection(picker);
         return picker;
     }

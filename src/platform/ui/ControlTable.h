@@ -60,7 +60,7 @@ enum class ControlKind {
     TabPage,       // a page of the tab strip it is .in(); its caption is the tab's text
     TreeView,      // QTreeWidget (ui::TreeView), one node selected: the current one
     DatePicker,    // QDateEdit (ui::DatePicker) with a drop-down calendar, typed by sections (typeBySection)
-    TimePicker,    // QTimeEdit, typed by sections
+    TimePicker,    // QTimeEdit (ui::TimePicker), typed by sections
     PictureBox,    // ui::PictureBox
     ProgressBar,   // QProgressBar
 };

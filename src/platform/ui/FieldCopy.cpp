@@ -1,5 +1,6 @@
 #include "platform/ui/FieldCopy.h"
 
+#include "platform/ui/Pickers.h"
 #include "platform/ui/ValueSetters.h"
 
 #include <QCheckBox>
@@ -10,9 +11,6 @@
 namespace quorvane::ui {
 
 namespace {
-
-// What a picker showed when it was given no date or time; gone once it is given a valid one.
-constexpr const char* kKeptAt = "quorvaneKeptAt";
 
 bool isTimePicker(const QDateTimeEdit* picker)
 {
@@ -35,15 +33,12 @@ void showField(QWidget* widget, const QVariant& shown, const fields::Format& for
         if (!display.isEmpty())
             picker->setDisplayFormat(display);
         const bool valid = time ? shown.toTime().isValid() : shown.toDate().isValid();
-        if (!valid) {
-            picker->setProperty(kKeptAt, picker->dateTime());
-        } else {
-            picker->setProperty(kKeptAt, QVariant());
-            if (time)
-                setTime(picker, shown.toTime());
-            else
-                setDate(picker, shown.toDate());
-        }
+        if (!valid)
+            showNoValue(picker);
+        else if (time)
+            setTime(picker, shown.toTime());
+        else
+            setDate(picker, shown.toDate());
     }
 }
 
@@ -57,8 +52,7 @@ QVariant fieldShown(const QWidget* widget)
         return check->isChecked();
     if (const auto* picker = qobject_cast<const QDateTimeEdit*>(widget)) {
         const bool time = isTimePicker(picker);
-        const QVariant kept = picker->property(kKeptAt);
-        if (kept.isValid() && kept.toDateTime() == picker->dateTime())
+        if (showsNoValue(picker))
             return time ? QVariant(QTime()) : QVariant(QDate());
         return time ? QVariant(picker->time()) : QVariant(picker->date());
     }

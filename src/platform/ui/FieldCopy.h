@@ -16,9 +16,9 @@ namespace quorvane::ui {
 //   ui::showField(box, fields::shownValue(row.kind, row.decimals, stored, format, kPluEditorZero), format);
 //   const auto value = fields::storedValue(row.kind, row.decimals, ui::fieldShown(box), row.write, format);
 //
-// A date or time that is no date or time (an invalid QDate or QTime) leaves the picker showing what it shows, and
-// until the operator changes it, fieldShown() answers no date (or time) for it: a field the operator did not touch
-// is written back as stored. The pickers take the format's display format; an empty one keeps theirs.
+// A date or time that is no date or time (an invalid QDate or QTime) makes the picker show no value, its sections
+// empty (ui::showNoValue), and while it shows none fieldShown() answers no date (or time) for it: the picker never
+// shows a value the field does not hold. The pickers take the format's display format; an empty one keeps theirs.
 void showField(QWidget* widget, const QVariant& shown, const fields::Format& format);
 QVariant fieldShown(const QWidget* widget);
 

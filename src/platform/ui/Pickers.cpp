@@ -1,5 +1,6 @@
 #include "platform/ui/Pickers.h"
 
+#include <QCalendarWidget>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -60,6 +61,19 @@ QList<NumberSection> numberSections(const QString& format)
         sections << NumberSection{letter, year ? int(n) : 2, max};
     }
     return sections;
+}
+
+// The text of a picker that shows no value: the format's separators alone, every section empty; empty for a format
+// whose sections are not all numbers.
+QString emptiedText(const QString& format)
+{
+    if (numberSections(format).isEmpty())
+        return QString();
+    QString text;
+    for (const auto& [c, n] : formatRuns(format))
+        if (!c.isLetter())
+            text += QString(n, c);
+    return text;
 }
 
 // Where a section stands in a picker's text; a section left empty has no digits.
@@ -158,6 +172,9 @@ TypedValue readTyped(const QDateTimeEdit* picker, const QString& text)
 // makes it read the text again, the same way. Here a section is always selected whole, the digits fill it, and what
 // the picker holds is the whole text read at once. A format with a section that is no number is left to Qt, but for
 // the click and Home and End, which select a section there too.
+// It also keeps whether the picker shows no value (showNoValue): the value it then holds unseen, which its
+// textFromDateTime shows as the emptied text, so every way Qt shows its value again (the focus, Enter, a format)
+// shows no value while it holds that one.
 class SectionTyping : public QObject {
     Q_OBJECT
 public:
@@ -166,9 +183,64 @@ public:
         picker->setFocusPolicy(Qt::StrongFocus); // the wheel alone does not make it the focus
         box->installEventFilter(this);           // the mouse
         picker->installEventFilter(this);        // the keys, the focus and the wheel, which reach the picker
-        // A value Qt shows on its own (the arrows, the wheel, the calendar) is a whole date: no longer red.
-        connect(picker, &QDateTimeEdit::dateTimeChanged, this,
-                [this] { markRefused(readTyped(m_picker, m_box->text()).refused); });
+        // A value Qt shows on its own (the arrows, the wheel, the calendar) is a whole date: no longer red, and
+        // shown, where the picker showed none.
+        connect(picker, &QDateTimeEdit::dateTimeChanged, this, [this] {
+            if (m_noneAt && m_picker->dateTime() != *m_noneAt)
+                m_noneAt.reset();
+            markRefused(readTyped(m_picker, m_box->text()).refused);
+        });
+        // A whole value that Qt took from the box (a paste) is shown, even the one held unseen.
+        connect(box, &QLineEdit::textEdited, this, [this] {
+            if (m_noneAt && m_box->hasAcceptableInput() && m_box->text() != emptiedText(m_picker->displayFormat()))
+                m_noneAt.reset();
+        });
+    }
+
+    void setNoValue()
+    {
+        resetRun();
+        QDateTime unseen = m_picker->dateTime();
+        if (m_picker->displayedSections() & QDateTimeEdit::DateSections_Mask)
+            unseen.setDate(QDate::currentDate());
+        else
+            unseen.setTime(QTime(0, 0));
+        {
+            const QSignalBlocker quiet(m_picker); // no value is no value set: no handler runs
+            m_picker->setDateTime(unseen);
+            m_noneAt = m_picker->dateTime();  // within the picker's range
+            m_picker->setDateTime(*m_noneAt); // shown again, now as no value
+        }
+        if (m_picker->calendarPopup() && !m_calendarWatched) {
+            // A day chosen in the calendar is shown, even the one the picker holds unseen.
+            QCalendarWidget* calendar = m_picker->calendarWidget();
+            for (auto chosen : {&QCalendarWidget::clicked, &QCalendarWidget::activated})
+                connect(calendar, chosen, this, &SectionTyping::endNoValue);
+            m_calendarWatched = true;
+        }
+    }
+
+    void endNoValue()
+    {
+        m_runNone = false;
+        if (!m_noneAt)
+            return;
+        m_noneAt.reset();
+        m_picker->setDateTime(m_picker->dateTime()); // shows what it holds
+    }
+
+    bool showsNoValue() const { return m_noneAt && m_picker->dateTime() == *m_noneAt; }
+
+    // The text Qt shows for a value, where it is not Qt's own: the text typed while the typing leaves the picker
+    // holding that value (Qt shows the value again as the caret moves on into an empty section), and the emptied text
+    // while it is the value held unseen.
+    std::optional<QString> textOf(const QDateTime& value) const
+    {
+        if (m_runShown && value == m_runShown->value)
+            return m_runShown->text;
+        if (m_noneAt && value == *m_noneAt)
+            return emptiedText(m_picker->displayFormat());
+        return std::nullopt;
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -235,14 +307,18 @@ private:
             m_picker->setSelectedSection(m_picker->currentSection());
             return;
         }
+        // Every section empty (no value) leaves the separators alone, too narrow to aim at: the typing begins at the
+        // first section, wherever the click fell.
+        const bool allEmpty = std::all_of(at.cbegin(), at.cend(), [](const Span& s) { return s.length == 0; });
         int index = 0;
-        while (index + 1 < at.size() && at[index].end() < position)
+        while (!allEmpty && index + 1 < at.size() && at[index].end() < position)
             ++index;
         select(index);
     }
 
     // Selected whole, cursor first as Qt selects a section: a caret alone would make Qt read the text again. A
-    // section left empty takes the caret.
+    // section left empty takes the caret, unseen by Qt, which would move it to where the section stands in the text
+    // Qt last read whole.
     void select(int index)
     {
         const QList<Span> at = spans();
@@ -250,7 +326,12 @@ private:
             m_picker->setSelectedSection(m_picker->sectionAt(index));
             return;
         }
-        m_box->setSelection(at[index].end(), -at[index].length);
+        if (at[index].length == 0) {
+            const QSignalBlocker quiet(m_box);
+            m_box->setCursorPosition(at[index].start);
+        } else {
+            m_box->setSelection(at[index].end(), -at[index].length);
+        }
         m_typed.clear();
         m_section = index;
     }
@@ -336,6 +417,7 @@ private:
         if (!m_running) {
             m_running = true;
             m_runStart = m_picker->dateTime();
+            m_runNone = showsNoValue();
         }
     }
 
@@ -347,12 +429,19 @@ private:
         const Span span = spans().at(index);
         const QString text = m_box->text().replace(span.start, span.length, digits);
         const TypedValue typed = readTyped(m_picker, text);
-        m_picker->setDateTime(typed.value.value_or(m_runStart));
+        // A value typed whole is shown, even the one held unseen; else the picker holds what it held, none too.
+        if (typed.value)
+            m_noneAt.reset();
+        else if (m_runNone)
+            m_noneAt = m_runStart;
+        m_runShown = RunShown{typed.value.value_or(m_runStart), text};
+        m_picker->setDateTime(m_runShown->value);
         {
             const QSignalBlocker quiet(m_box); // Qt would read it section by section
             m_box->setText(text);
         }
-        markRefused(typed.refused);
+        // Every section emptied again is the no value the typing began from, not a refused one.
+        markRefused(typed.refused && !(showsNoValue() && text == emptiedText(m_picker->displayFormat())));
     }
 
     void markRefused(bool refused)
@@ -367,8 +456,14 @@ private:
     {
         // What it holds shown again, and Qt's memory of a day typed before dropped with its cache: Qt would put that
         // day into the next text it reads.
+        resetRun();
         m_picker->setDateTime(m_picker->dateTime());
+    }
+
+    void resetRun()
+    {
         m_running = false;
+        m_runShown.reset();
         m_typed.clear();
         m_section = -1;
         m_movedOn = false;
@@ -383,15 +478,54 @@ private:
     bool m_movedOn = false; // the last digit filled its section and moved on
     bool m_running = false; // digits typed or erased since the picker got the focus, or since Enter
     QDateTime m_runStart;   // what the picker held before them
+    bool m_runNone = false; // and whether it showed no value
+    struct RunShown {
+        QDateTime value;
+        QString text;
+    };
+    std::optional<RunShown> m_runShown; // the text typed, and what the picker holds while it stands
+    std::optional<QDateTime> m_noneAt;  // the value held unseen while the picker shows no value
+    bool m_calendarWatched = false;
 };
+
+SectionTyping* typingOf(const QDateTimeEdit* picker)
+{
+    return picker->findChild<SectionTyping*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+std::optional<QString> textOf(const QDateTimeEdit* picker, const QDateTime& value)
+{
+    const SectionTyping* typing = typingOf(picker);
+    return typing ? typing->textOf(value) : std::nullopt;
+}
 
 } // namespace
 
 void typeBySection(QDateTimeEdit* picker)
 {
     auto* box = picker->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
-    if (box && !picker->findChild<SectionTyping*>(QString(), Qt::FindDirectChildrenOnly))
+    if (box && !typingOf(picker))
         new SectionTyping(picker, box);
+}
+
+void showNoValue(QDateTimeEdit* picker)
+{
+    SectionTyping* typing = typingOf(picker);
+    if (!typing || !(qobject_cast<DatePicker*>(picker) || qobject_cast<TimePicker*>(picker)))
+        qFatal("The picker %s cannot show no value: the kit did not make it", qPrintable(picker->objectName()));
+    typing->setNoValue();
+}
+
+bool showsNoValue(const QDateTimeEdit* picker)
+{
+    const SectionTyping* typing = typingOf(picker);
+    return typing && typing->showsNoValue();
+}
+
+void endNoValue(QDateTimeEdit* picker)
+{
+    if (SectionTyping* typing = typingOf(picker))
+        typing->endNoValue();
 }
 
 // A text of numbers is read whole, by its format: Qt reads it section by section against the sections as they stood,
@@ -414,6 +548,20 @@ QDateTime DatePicker::dateTimeFromText(const QString& text) const
 {
     const TypedValue typed = readTyped(this, text);
     return typed.value ? *typed.value : QDateEdit::dateTimeFromText(text);
+}
+
+QString DatePicker::textFromDateTime(const QDateTime& dateTime) const
+{
+    if (const std::optional<QString> text = textOf(this, dateTime))
+        return *text;
+    return QDateEdit::textFromDateTime(dateTime);
+}
+
+QString TimePicker::textFromDateTime(const QDateTime& dateTime) const
+{
+    if (const std::optional<QString> text = textOf(this, dateTime))
+        return *text;
+    return QTimeEdit::textFromDateTime(dateTime);
 }
 
 } // namespace quorvane::ui

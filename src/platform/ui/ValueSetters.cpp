@@ -1,6 +1,7 @@
 #include "platform/ui/ValueSetters.h"
 
 #include "platform/ui/HandlerRun.h"
+#include "platform/ui/Pickers.h"
 #include "platform/ui/Widgets.h"
 
 #include <QCheckBox>
@@ -169,12 +170,18 @@ void setText(QPlainTextEdit* box, const QString& text)
 
 void setDate(QDateTimeEdit* picker, const QDate& date)
 {
-    setAndRun(picker, [&] { picker->setDate(date); });
+    setAndRun(picker, [&] {
+        endNoValue(picker);
+        picker->setDate(date);
+    });
 }
 
 void setTime(QDateTimeEdit* picker, const QTime& time)
 {
-    setAndRun(picker, [&] { picker->setTime(time); });
+    setAndRun(picker, [&] {
+        endNoValue(picker);
+        picker->setTime(time);
+    });
 }
 
 void setTab(QTabWidget* tabs, int index)

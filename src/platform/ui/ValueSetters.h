@@ -47,6 +47,7 @@ void setChecked(QCheckBox* box, bool checked);
 void setOption(QRadioButton* option); // selects it; the other options on its parent clear
 void setText(QLineEdit* box, const QString& text);
 void setText(QPlainTextEdit* box, const QString& text);
+// A date or time set is shown, also where the picker showed no value (Pickers.h).
 void setDate(QDateTimeEdit* picker, const QDate& date);
 void setTime(QDateTimeEdit* picker, const QTime& time);
 void setTab(QTabWidget* tabs, int index);

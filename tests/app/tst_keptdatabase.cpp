@@ -12,7 +12,6 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
-#include <QRegularExpression>
 #include <QtTest>
 
 #include <algorithm>
@@ -38,14 +37,6 @@ struct KeptRow {
     QStringList nextKeys{};            // of the next start's messages, its offer answered Yes
     QStringList nextStores{};          // loaded then; empty: as at the start before
 };
-
-// The databases kept under a dated name beside the working one.
-QStringList datedDatabases(const QString& folder)
-{
-    return QDir(folder)
-        .entryList({QStringLiteral("Orvo2005_New.mdb.*")}, QDir::Files)
-        .filter(QRegularExpression("\\d$"));
-}
 } // namespace
 
 class TestKeptDatabase : public StartUpTest {
@@ -153,7 +144,7 @@ private slots:
         QVERIFY(other.isEmpty() || m_messages->messages[0].text.contains(other.section(u'/', -1)));
         QCOMPARE(storeNames(), row.stores);
         // No database is kept but those the start named.
-        for (const QString& dated : datedDatabases(file("Database")))
+        for (const QString& dated : QDir(file("Database")).entryList({"Orvo2005_New.mdb.*[0-9]"}, QDir::Files))
             QVERIFY2(std::any_of(m_messages->messages.cbegin(), m_messages->messages.cend(),
                                  [&](const ui::MsgRequest& m) { return m.text.contains(dated); }),
                      qPrintable(dated));

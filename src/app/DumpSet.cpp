@@ -391,7 +391,11 @@ bool recoverDumpSet(QStringList* notes, QString* error, RecoveredSet* recovered)
         }
     }
     if (exists(old)) {
-        // Beside AccessData, the old set is left by a swap that had put the new set in place.
+        // Beside AccessData, the old set is left by a swap that had put the new set in place, whose marker at least
+        // it holds. An empty one is none: a copy of the ready program folder made it, and the old set takes its place.
+        if (exists(current)
+            && QDir(current).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            QDir().rmdir(current);
         if (exists(current)) {
             leftOver(old);
             if (set == RecoveredSet::AsItWas)

@@ -19,6 +19,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 namespace quorvane::app {
 
 namespace {
@@ -110,16 +112,43 @@ bool reloadDumps(QStringList* messages, QHash<QString, QString>* shortOf, QStrin
 
 QString keptOfferKey(const KeptDatabase& kept)
 {
-    return kept.leftBehind ? QStringLiteral("crashDbOffer") : QStringLiteral("keptDbOffer");
+    return kept.leftBehind ? QStringLiteral("crashDbOffer")
+        : kept.namedBefore ? QStringLiteral("keptDbOfferAgain")
+                           : QStringLiteral("keptDbOffer");
 }
 
-// The offer of a database with the work of an earlier run: when it was last written, what it holds and where it is.
-QString keptOffer(const KeptDatabase& kept)
+// When a database of an earlier run was last written, what it holds and where it is, each on a line of its own.
+QString whenWhatWhere(const KeptDatabase& kept)
 {
-    return (kept.leftBehind ? gLangMsg.text(QStringLiteral("crashDbOffer"))
-                            : gLangMsg.text(QStringLiteral("keptDbOffer")))
-        + QLatin1Char('\n') + kept.lastWritten.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('\n')
+    return QLatin1Char('\n') + kept.lastWritten.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('\n')
         + kept.holds + QLatin1Char('\n') + text::nativePath(kept.path);
+}
+
+// The offer of a database with the work of an earlier run, and the others kept beside it, each offered at a start
+// of its own.
+QString keptOffer(const KeptDatabase& kept, const QList<KeptDatabase>& others)
+{
+    QString offer = (kept.leftBehind        ? gLangMsg.text(QStringLiteral("crashDbOffer"))
+                         : kept.namedBefore ? gLangMsg.text(QStringLiteral("keptDbOfferAgain"))
+                                            : gLangMsg.text(QStringLiteral("keptDbOffer")))
+        + whenWhatWhere(kept);
+    if (!others.isEmpty())
+        offer += QStringLiteral("\n\n") + gLangMsg.text(QStringLiteral("keptDbAlsoKept"));
+    for (const KeptDatabase& other : others)
+        offer += whenWhatWhere(other);
+    return offer;
+}
+
+// What the program folder holds under another spelling of a part the program reads, beside the one it takes.
+QStringList partsSpelledOtherwise()
+{
+    QStringList named;
+    for (const char* part : {paths::DumpFolder, paths::WorkingDatabase, paths::SchemaFile, paths::LanguageFile,
+                             paths::ParameterFile, paths::PresetKeyFile, paths::SettingsFile, paths::TempFolder})
+        for (const QString& other : programPathsPassedOver(QLatin1String(part)))
+            if (!named.contains(text::nativePath(other)))
+                named << text::nativePath(other);
+    return named;
 }
 
 // Names the dump files that are not as their set was saved, or all of a set without a marker or with one that does
@@ -233,6 +262,9 @@ private:
     StartUpView& m_view;
     QStringList m_messages;              // said together once the main window is up
     std::optional<KeptDatabase> m_taken; // the database of an earlier run taken back as the working one
+    QList<KeptDatabase> m_kept;          // the databases failed exits kept, found at this start
+    QList<KeptDatabase> m_others;        // those named beside the offer, to be offered at the next start
+    bool m_leftBehindAgain = false;      // the database left behind is one of them
     QString m_movedAside;                // where a database left behind was moved to make room
     QString m_leftBehindFault;           // why the database left behind was not offered back
 };
@@ -272,17 +304,24 @@ StepEnd StartUpSteps::loadTexts()
     if (const QStringList problems = textFiles.problems(languageGroups()); !problems.isEmpty())
         m_messages << gLangMsg.text(QStringLiteral("langFileErr")) + QLatin1Char('\n')
                 + problems.join(QLatin1Char('\n'));
+    if (const QStringList others = partsSpelledOtherwise(); !others.isEmpty())
+        m_messages << gLangMsg.text(QStringLiteral("spelledOtherwise")) + QLatin1Char('\n')
+                + others.join(QLatin1Char('\n'));
     return {};
 }
 
-// Before a database is built: the newest database that is a whole working database. One that is not is named and
-// left where it is.
+// Before a database is built: the newest database that is a whole working database, the others named beside it. One
+// that is not is named and left where it is.
 StepEnd StartUpSteps::offerEarlierWork()
 {
     std::optional<KeptDatabase> kept;
     for (const KeptDatabase& d : databasesToOfferBack()) {
+        if (!d.leftBehind)
+            m_kept << d;
         if (d.fault.isEmpty()) {
-            if (!kept)
+            if (kept)
+                m_others << d;
+            else
                 kept = d;
         } else if (d.leftBehind) {
             m_leftBehindFault = d.fault; // said once the build has moved that database aside
@@ -294,14 +333,16 @@ StepEnd StartUpSteps::offerEarlierWork()
     }
     if (!kept)
         return {};
-    const std::optional<bool> yes = m_view.askYesNo(keptOfferKey(*kept), keptOffer(*kept));
+    m_leftBehindAgain = std::any_of(m_others.cbegin(), m_others.cend(),
+                                    [](const KeptDatabase& d) { return d.leftBehind; });
+    const std::optional<bool> yes = m_view.askYesNo(keptOfferKey(*kept), keptOffer(*kept, m_others));
     if (!yes || m_view.quitRequested())
         return StartUpResult::Ended; // no answer is no choice: nothing is changed, and the next start asks again
     if (!*yes)
         return {};
     // A database a run left behind is taken where it is.
     QString error;
-    bool taken = kept->leftBehind || adoptKeptDatabase(*kept, &m_movedAside, &error);
+    bool taken = kept->leftBehind || adoptKeptDatabase(*kept, m_leftBehindAgain, &m_movedAside, &error);
     if (taken && !OpenDatabase(&error)) {
         CloseDatabase();
         if (!kept->leftBehind)
@@ -321,7 +362,7 @@ StepEnd StartUpSteps::buildDatabase()
 {
     if (m_taken)
         return {};
-    if (QString error; !BuildWorkingDatabase(&m_movedAside, &error)) {
+    if (QString error; !BuildWorkingDatabase(m_leftBehindAgain, &m_movedAside, &error)) {
         m_view.showMessage(error, MessageIcon::Critical);
         return StartUpResult::Failed;
     }
@@ -379,10 +420,17 @@ StepEnd StartUpSteps::loadSavedData()
 
 StartUpResult StartUpSteps::startTheRun()
 {
-    if (QString error; !noteUnsavedWork(true, &error))
+    // A database taken back holds work from the start; one loaded from the dumps once the run writes to it.
+    if (!m_taken)
+        noteUnsavedWorkAtFirstWrite();
+    else if (QString error; !noteUnsavedWork(true, &error))
         return abandon(QStringLiteral("Quorvane cannot start: the working database cannot be written: %1").arg(error),
                        MessageIcon::Critical);
-    forgetKeptDatabases(); // asked once: a database not taken stays where it is, named in the question
+    // Asked once: a database not taken stays where it is, named in the question; one named beside it is offered next.
+    for (const KeptDatabase& d : std::as_const(m_kept))
+        settleKeptDatabase(d, std::any_of(m_others.cbegin(), m_others.cend(), [&](const KeptDatabase& o) {
+                               return o.path == d.path;
+                           }));
     m_view.showMainWindow();
     if (!m_messages.isEmpty())
         m_view.showMessage(m_messages.join(QLatin1Char('\n')), MessageIcon::Exclamation);
@@ -464,7 +512,6 @@ ShutdownResult EndProgram()
     CloseDatabase();
     const QString offered = gLangMsg.text(QStringLiteral("keptDbNextStart"));
     settings::releaseTextCollections();
-    const QString database = text::nativePath(workingDatabasePath());
     switch (swap) {
     case SwapResult::Swapped:
         if (!DeleteWorkingDatabase(&error))
@@ -481,10 +528,13 @@ ShutdownResult EndProgram()
         break;
     }
     case SwapResult::OldSetLeft:
+        // The working database holds nothing the new set lacks.
         r.error = QStringLiteral("The data have been saved in %1, but the data saved at the exit before cannot be "
                                  "cleared away: %2\nDelete it while Quorvane is not running, or the next exit cannot "
-                                 "save. The working database %3 has been kept.")
-                      .arg(text::nativePath(dumpFolder()), error, database);
+                                 "save.")
+                      .arg(text::nativePath(dumpFolder()), error);
+        if (QString why; !DeleteWorkingDatabase(&why))
+            r.warnings << why;
         break;
     }
     releaseInstanceLock();

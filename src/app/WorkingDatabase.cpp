@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 
 namespace quorvane::app {
 
@@ -38,16 +39,60 @@ bool renameWithCompanions(const QString& from, const QString& to)
     return true;
 }
 
-// Moves a working database left behind, with whatever SQLite kept beside it, out of the way.
-bool moveAside(const QString& path, QString* movedTo, QString* error)
+const QLatin1String KeptEnding(".kept");
+// What the mark of a database named beside another offer holds, which an exit's own mark (empty) does not.
+constexpr QByteArrayView NamedBesideAnOffer = "named beside an offer\r\n";
+
+// The working database's user_version: what it holds of its run's work. A database of an earlier version of the
+// program notes neither (0), and is kept as one that may hold work.
+constexpr int UnsavedWork = 1;    // work of its run that no dumps hold
+constexpr int NothingUnsaved = 2; // nothing the dumps lack: built and loaded from them, or saved by its exit
+
+// The note of a database; nothing when it cannot be read.
+std::optional<int> workNoteOf(const QString& path)
+{
+    db::Connection c;
+    try {
+        if (c.open(path))
+            return c.scalar(QStringLiteral("PRAGMA user_version")).toInt();
+    } catch (const db::DbError&) {
+    }
+    return std::nullopt;
+}
+
+bool noteWork(const QString& path, int note, QString* error)
+{
+    db::Connection c;
+    try {
+        if (!c.open(path, error))
+            return false;
+        c.exec(QStringLiteral("PRAGMA user_version=%1").arg(note));
+    } catch (const db::DbError& e) {
+        return failWith(error, e.message());
+    }
+    return true;
+}
+
+// Makes room for a working database: one left behind that holds nothing the dumps lack is deleted, any other moved
+// aside under a dated name with whatever SQLite kept beside it, there marked to be offered at the next start when
+// `offerAgain`.
+bool moveAside(const QString& path, bool offerAgain, QString* movedTo, QString* error)
 {
     if (!QFileInfo::exists(path)) {
         for (const char* c : Companions) // left without their database: they would be applied to the new one
             QFile::remove(path + QLatin1String(c));
         return true;
     }
+    if (workNoteOf(path) == NothingUnsaved) {
+        removeWithCompanions(path);
+        if (!QFileInfo::exists(path))
+            return true;
+    }
     const QString target = text::datedSiblingName(path);
+    const bool marked = offerAgain && text::writeFileAtomically(target + KeptEnding, NamedBesideAnOffer.toByteArray());
     if (!renameWithCompanions(path, target)) {
+        if (marked)
+            QFile::remove(target + KeptEnding);
         *error = QStringLiteral("Quorvane cannot start: the working database %1 left behind by an earlier run "
                                 "cannot be moved aside.")
                      .arg(text::nativePath(path));
@@ -56,8 +101,6 @@ bool moveAside(const QString& path, QString* movedTo, QString* error)
     *movedTo = target;
     return true;
 }
-
-const QLatin1String KeptEnding(".kept");
 
 // The files that mark kept databases, as "Orvo2005_New.mdb.<date>.kept".
 QFileInfoList keptMarkers()
@@ -71,7 +114,7 @@ QFileInfoList keptMarkers()
 
 QString workingDatabasePath() { return programPath(QLatin1String(paths::WorkingDatabase)); }
 
-bool BuildWorkingDatabase(QString* movedAsideTo, QString* error)
+bool BuildWorkingDatabase(bool offerLeftBehindAgain, QString* movedAsideTo, QString* error)
 {
     movedAsideTo->clear();
     const QString schema = programPath(QLatin1String(paths::SchemaFile));
@@ -99,7 +142,13 @@ bool BuildWorkingDatabase(QString* movedAsideTo, QString* error)
                      .arg(text::nativePath(schema), buildError.message);
         return false;
     }
-    if (!moveAside(working, movedAsideTo, error)) {
+    if (QString why; !noteWork(built, NothingUnsaved, &why)) {
+        removeWithCompanions(built);
+        *error = QStringLiteral("Quorvane cannot start: the working database cannot be built from %1: %2")
+                     .arg(text::nativePath(schema), why);
+        return false;
+    }
+    if (!moveAside(working, offerLeftBehindAgain, movedAsideTo, error)) {
         removeWithCompanions(built);
         return false;
     }
@@ -125,9 +174,6 @@ QString keepWorkingDatabase()
 }
 
 namespace {
-
-// The working database's user_version while it holds work of its run that no dumps hold.
-constexpr int UnsavedWork = 1;
 
 using SchemaTables = QList<std::pair<QString, QStringList>>;
 
@@ -179,11 +225,12 @@ QList<KeptDatabase> databasesToOfferBack()
     QList<KeptDatabase> found;
     const QString working = workingDatabasePath();
     if (QFileInfo(working).isFile()) {
-        KeptDatabase d{working, QFileInfo(working).lastModified(), true, {}, {}};
+        KeptDatabase d{working, QFileInfo(working).lastModified(), true, false, {}, {}};
         db::Connection c;
         try {
-            // Not a database at all, or one without the note of a run's work: a start cut short left it, or an
-            // exit that had saved its work. It is moved aside as ever.
+            // Not a database at all, or one without the note of a run's work: a start cut short, a run that wrote
+            // nothing or an exit that had saved its work left it, and the build deletes it; or an earlier version of
+            // the program did, and the build moves it aside as ever.
             if (c.open(working) && c.scalar(QStringLiteral("PRAGMA user_version")).toInt() == UnsavedWork) {
                 inspect(&d, c, schema);
                 found << d;
@@ -195,7 +242,7 @@ QList<KeptDatabase> databasesToOfferBack()
         const QString path = marker.filePath().chopped(KeptEnding.size());
         if (!QFileInfo(path).isFile())
             continue;
-        KeptDatabase d{path, QFileInfo(path).lastModified(), false, {}, {}};
+        KeptDatabase d{path, QFileInfo(path).lastModified(), false, marker.size() > 0, {}, {}};
         db::Connection c;
         if (c.open(path, &d.fault))
             inspect(&d, c, schema);
@@ -208,25 +255,33 @@ QList<KeptDatabase> databasesToOfferBack()
 
 bool noteUnsavedWork(bool unsaved, QString* error)
 {
+    gDBConnection.noteBeforeNextWrite(std::nullopt);
     try {
-        gDBConnection.exec(QStringLiteral("PRAGMA user_version=%1").arg(unsaved ? UnsavedWork : 0));
+        gDBConnection.exec(QStringLiteral("PRAGMA user_version=%1").arg(unsaved ? UnsavedWork : NothingUnsaved));
     } catch (const db::DbError& e) {
         return failWith(error, e.message());
     }
     return true;
 }
 
-void forgetKeptDatabases()
+void noteUnsavedWorkAtFirstWrite() { gDBConnection.noteBeforeNextWrite(UnsavedWork); }
+
+void settleKeptDatabase(const KeptDatabase& kept, bool offerAgain)
 {
-    for (const QFileInfo& marker : keptMarkers())
-        QFile::remove(marker.filePath());
+    if (kept.leftBehind)
+        return;
+    const QString marker = kept.path + KeptEnding;
+    if (!offerAgain)
+        QFile::remove(marker);
+    else if (!kept.namedBefore)
+        text::writeFileAtomically(marker, NamedBesideAnOffer.toByteArray());
 }
 
-bool adoptKeptDatabase(const KeptDatabase& kept, QString* movedAsideTo, QString* error)
+bool adoptKeptDatabase(const KeptDatabase& kept, bool offerLeftBehindAgain, QString* movedAsideTo, QString* error)
 {
     movedAsideTo->clear();
     const QString working = workingDatabasePath();
-    if (!moveAside(working, movedAsideTo, error))
+    if (!moveAside(working, offerLeftBehindAgain, movedAsideTo, error))
         return false;
     if (renameWithCompanions(kept.path, working))
         return true;

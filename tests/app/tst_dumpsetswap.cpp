@@ -37,8 +37,10 @@ struct SwapRow {
     bool freshComplete = false;
     QString old{};
     QString loaded{};
-    bool leftBehind = false; // the working database of the run whose exit was cut short
-    QString said{};          // in the one message
+    bool leftBehind = false;             // the working database of the run whose exit was cut short
+    QString said{};                      // in the one message
+    const char* spelling = "AccessData"; // of the folders
+    const char* shipped = nullptr;       // an AccessData beside them: "" empty, else its set's store
 };
 } // namespace
 
@@ -54,7 +56,7 @@ private slots:
         test::addDataRows<FolderRow>({
             {.name = "nothing refused"},
             {.name = "old set cannot be deleted", .refused = {"Delete AccessData.old"}, .exitSays = "it has been kept as", .movedAside = 1},
-            {.name = "old set can neither be deleted nor moved", .refused = {"Delete AccessData.old", "Rename AccessData.old"}, .refusedAtStart = true, .code = 1, .exitSays = "have been saved in", .startMessages = 2, .startSays = "AccessData.old can neither be deleted nor moved aside"},
+            {.name = "old set can neither be deleted nor moved", .refused = {"Delete AccessData.old", "Rename AccessData.old"}, .refusedAtStart = true, .code = 1, .exitSays = "have been saved in", .startMessages = 1, .startSays = "AccessData.old can neither be deleted nor moved aside"},
             {.name = "a note cannot be copied", .refused = {"Copy note.txt"}, .exitSays = "note.txt could not be copied"},
             {.name = "AccessData cannot be renamed", .refused = {"Rename AccessData"}, .code = 1, .exitSays = "The data saved at the last exit are unchanged", .startMessages = 1, .loaded = "Old"},
         });
@@ -92,10 +94,10 @@ private slots:
         QCOMPARE(exitCode(), std::optional<int>(code));
         QCOMPARE(m_messages->messages.size(), exitSays.isEmpty() ? 0 : 1);
         QVERIFY2(m_messages->messages.value(0).text.contains(exitSays), qPrintable(m_messages->messages.value(0).text));
-        // Kept where the exit left it, or under a dated name to be offered back (No, here).
+        // Kept where the exit left it, or under a dated name to be offered back (No, here), unless saved.
         QCOMPARE(QFile::exists(file(WorkingDb))
                      || !QDir(file("Database")).entryList({QStringLiteral("*.kept")}).isEmpty(),
-                 code != 0);
+                 code != 0 && !exitSays.contains("have been saved"));
         m_messages->yesNo = ui::MsgNo;
         checkOperatorFiles();
 
@@ -128,13 +130,18 @@ private slots:
             {.name = "old set and incomplete new set", .fresh = "NEW", .old = "OLD", .loaded = "OLD"},
             {.name = "after the new set was complete, its run's database left", .current = "OLD", .fresh = "NEW", .freshComplete = true, .loaded = "NEW", .leftBehind = true, .said = "but it had saved the data: those data have been loaded"},
             {.name = "while the new set was written, its run's database left", .current = "OLD", .fresh = "NEW", .loaded = "OLD", .leftBehind = true, .said = "the data saved at the last orderly exit have been loaded"},
+            {.name = "only the old set, an empty AccessData made beside it", .old = "OLD", .loaded = "OLD", .shipped = ""},
+            {.name = "copied in as accessdata beside the empty AccessData", .current = "OLD", .loaded = "OLD", .spelling = "accessdata", .shipped = ""},
+            {.name = "copied in as accessdata, after its old set was moved", .fresh = "NEW", .freshComplete = true, .old = "OLD", .loaded = "NEW", .spelling = "accessdata", .shipped = ""},
+            {.name = "copied in as accessdata beside a set in AccessData", .current = "OLD", .loaded = "Shipped", .said = "/accessdata", .spelling = "accessdata", .shipped = "Shipped"},
         });
         // clang-format on
     }
     void interruptedSwap()
     {
         QFETCH(SwapRow, row);
-        const auto& [rowName, current, fresh, freshComplete, old, loaded, leftBehind, said] = row;
+        const auto& [rowName, current, fresh, freshComplete, old, loaded, leftBehind, said, spelling, shipped] = row;
+        const QString folder = file(spelling), shippedFolder = file("AccessData");
         QVERIFY(QDir(dumpFolder()).removeRecursively());
         QVERIFY(!leftBehind || writeFile(file(WorkingDb), "the database of the run"));
         auto makeSet = [](const QString& folder, const QString& name, bool complete) {
@@ -144,9 +151,10 @@ private slots:
             return writeFile(folder + QStringLiteral("/tempstore.txt"), storeDump(qPrintable(name)))
                 && (!complete || markDumpSetComplete(folder, {}, {}, &error));
         };
-        QVERIFY(makeSet(dumpFolder(), current, true));
-        QVERIFY(makeSet(newDumpFolder(), fresh, freshComplete));
-        QVERIFY(makeSet(oldDumpFolder(), old, true));
+        QVERIFY(makeSet(folder, current, true));
+        QVERIFY(makeSet(folder + ".new", fresh, freshComplete));
+        QVERIFY(makeSet(folder + ".old", old, true));
+        QVERIFY(!shipped || (QDir().mkpath(shippedFolder) && makeSet(shippedFolder, shipped, true)));
 
         startRunning();
         QCOMPARE(storeNames(), loaded.isEmpty() ? QStringList() : QStringList{loaded});
@@ -156,6 +164,9 @@ private slots:
         QVERIFY(QFileInfo(dumpFolder()).isDir());
         QVERIFY(!QFileInfo::exists(newDumpFolder()));
         QVERIFY(!QFileInfo::exists(oldDumpFolder()));
+        // The exit saved where the start loaded; a set passed over stays as it was.
+        QCOMPARE(dumpFolder(), !shipped || !*shipped ? folder : shippedFolder);
+        QVERIFY(!shipped || !*shipped || test::readFile(folder + "/tempstore.txt") == storeDump("OLD"));
         QCOMPARE(m_messages->messages.size(), said.isEmpty() ? 0 : 1);
         QVERIFY2(m_messages->messages.value(0).text.contains(said), qPrintable(m_messages->messages.value(0).text));
     }

@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace quorvane;
 using namespace quorvane::app;
 using namespace quorvane::test;
@@ -23,12 +25,17 @@ namespace {
 struct KeptRow {
     const char* name;
     bool exitKept = false;             // kept by a failed exit; else left behind by a killed run
-    const char* damage = "";           // SQL the run ends with, or "empty": the database emptied afterwards
+    const char* run = "Unsaved";       // the store the run adds; "": none; "load": a start killed in its load
+    const char* damage = "";           // SQL the run ends with; "empty": the database emptied afterwards; "page": a
+                                       // page of STORE overwritten
+    int alsoKept = 0;                  // a failed exit's database kept too, written that many seconds later
     ui::MsgResult answer = ui::MsgYes; // to the offer
     bool failsAfterYes = false;        // a start fails first, after its Yes
     QStringList keys{};                // of the start's messages
     QStringList stores{"Saved"};       // loaded
     QString said{};                    // in its last message
+    QStringList nextKeys{};            // of the next start's messages, its offer answered Yes
+    QStringList nextStores{};          // loaded then; empty: as at the start before
 };
 } // namespace
 
@@ -51,7 +58,13 @@ private slots:
             {.name = "a killed run's database without a table", .damage = "DROP TABLE KVB_25", .keys = {"crashKeptDb"}, .said = notWhole},
             {.name = "a failed exit's database without a table", .exitKept = true, .damage = "DROP TABLE KVB_23", .keys = {"keptDbUnusable"}, .said = "it has no table KVB_23"},
             {.name = "a failed exit's database emptied", .exitKept = true, .damage = "empty", .keys = {"keptDbUnusable"}, .said = "it has no table STORE"},
-            {.name = "a start cut short", .damage = "PRAGMA user_version=0", .keys = {"crashKeptDb"}},
+            {.name = "a start cut short by an earlier version", .damage = "PRAGMA user_version=0", .keys = {"crashKeptDb"}},
+            {.name = "a killed run that stored nothing", .run = ""},
+            {.name = "a start killed in its load", .run = "load"},
+            {.name = "a killed run's database without a field", .damage = "ALTER TABLE KVB_23 DROP COLUMN Tax_No", .keys = {"crashKeptDb"}, .said = "no whole working database: its table KVB_23 has no field Tax_No"},
+            {.name = "a failed exit's database that does not read whole", .exitKept = true, .damage = "page", .keys = {"keptDbUnusable"}, .said = "it does not read whole: "},
+            {.name = "a killed run and an older kept database", .alsoKept = -60, .keys = {"crashDbOffer"}, .stores = {"Saved", "Unsaved"}, .said = "the next start offers", .nextKeys = {"keptDbOfferAgain"}, .nextStores = {"Saved", "Kept"}},
+            {.name = "a killed run and a newer kept database, not taken", .alsoKept = 60, .answer = ui::MsgNo, .keys = {"keptDbOffer", "crashKeptDb"}, .nextKeys = {"keptDbOfferAgain"}, .nextStores = {"Saved", "Unsaved"}},
         });
         // clang-format on
     }
@@ -61,13 +74,40 @@ private slots:
         startRunning();
         test::insertRow(test::dumpOf(QStringLiteral("STORE")), {1, QStringLiteral("Saved"), 0, 0, 255});
         closeOrderly();
-        startRunning();
-        test::insertRow(test::dumpOf(QStringLiteral("STORE")), {2, QStringLiteral("Unsaved"), 0, 0, 255});
-        if (*row.damage && row.damage != QLatin1String("empty"))
+        const QString run = QLatin1String(row.run);
+        if (run == QLatin1String("load")) { // as a kill leaves it once the dumps' rows are written
+            QString movedAside, error;
+            QVERIFY(BuildWorkingDatabase(false, &movedAside, &error) && OpenDatabase());
+            test::insertRow(test::dumpOf(QStringLiteral("STORE")), {1, QStringLiteral("Saved"), 0, 0, 255});
+        } else {
+            startRunning();
+        }
+        if (!run.isEmpty() && run != QLatin1String("load"))
+            test::insertRow(test::dumpOf(QStringLiteral("STORE")), {2, run, 0, 0, 255});
+        if (*row.damage && row.damage != QLatin1String("empty") && row.damage != QLatin1String("page"))
             gDBConnection.exec(QLatin1String(row.damage));
+        const qint64 page = gDBConnection.scalar("PRAGMA page_size").toLongLong()
+            * (gDBConnection.scalar("SELECT rootpage FROM sqlite_master WHERE name = 'STORE'").toLongLong() - 1);
         crash();
+        QString other; // a failed exit's database beside the killed run's, its store 2 renamed
+        if (row.alsoKept) {
+            other = file("Database/Orvo2005_New.mdb.2001-02-03_040506");
+            QVERIFY(QFile::copy(file(WorkingDb), other) && writeFile(other + ".kept", ""));
+            db::Connection c;
+            QVERIFY(c.open(other));
+            c.exec("UPDATE STORE SET ST_Name = 'Kept' WHERE ST_No = 2");
+            c.close();
+            QFile f(other);
+            QVERIFY(f.open(QIODevice::ReadWrite)
+                    && f.setFileTime(QFileInfo(file(WorkingDb)).lastModified().addSecs(row.alsoKept),
+                                     QFileDevice::FileModificationTime));
+        }
         const QString kept = row.exitKept ? keepWorkingDatabase() : file(WorkingDb);
         QVERIFY(row.damage != QLatin1String("empty") || writeFile(kept, ""));
+        if (row.damage == QLatin1String("page")) {
+            QFile f(kept);
+            QVERIFY(f.open(QIODevice::ReadWrite) && f.seek(page) && f.write("\xff\xff\xff\xff") == 4);
+        }
         const QByteArray keptBytes = test::readFile(kept);
         const QString written = QFileInfo(kept).lastModified().toString("yyyy-MM-dd HH:mm:ss\n");
         m_messages->messages.clear();
@@ -99,12 +139,24 @@ private slots:
             QCOMPARE(test::readFile(text.section(QLatin1Char('\n'), 1, 1)), keptBytes);
             QCOMPARE(m_messages->messages.last().icon, ui::MsgIcon::Information);
         }
+        if (keys.contains(QStringLiteral("keptDbUnusable"))) // left where it is
+            QCOMPARE(test::readFile(kept), keptBytes);
+        QVERIFY(other.isEmpty() || m_messages->messages[0].text.contains(other.section(u'/', -1)));
         QCOMPARE(storeNames(), row.stores);
+        // No database is kept but those the start named.
+        for (const QString& dated : QDir(file("Database")).entryList({"Orvo2005_New.mdb.*[0-9]"}, QDir::Files))
+            QVERIFY2(std::any_of(m_messages->messages.cbegin(), m_messages->messages.cend(),
+                                 [&](const ui::MsgRequest& m) { return m.text.contains(dated); }),
+                     qPrintable(dated));
         closeOrderly();
         m_messages->messages.clear();
+        m_messages->yesNo = ui::MsgYes;
         startRunning();
-        QCOMPARE(m_messages->messages.size(), 0);
-        QCOMPARE(storeNames(), row.stores);
+        keys.clear();
+        for (const ui::MsgRequest& m : std::as_const(m_messages->messages))
+            keys << m.key;
+        QCOMPARE(keys, row.nextKeys);
+        QCOMPARE(storeNames(), row.nextStores.isEmpty() ? row.stores : row.nextStores);
     }
 };
 

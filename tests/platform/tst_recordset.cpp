@@ -40,6 +40,13 @@ struct BoundRow {
 
 } // namespace
 
+// Statements run after a note was asked for ("begin", "commit", "rollback": a transaction's), and the note found.
+struct NoteRow {
+    const char* name;
+    QStringList steps;
+    int noted = 7;
+};
+
 struct NavigationRow {
     const char* name;
     QString moves{};
@@ -534,6 +541,34 @@ private slots:
         Recordset rs(m_c.get());
         rs.open("select * from T");
         QCOMPARE(column(rs, "Id"), QList<qint64>({1, 2}));
+    }
+
+    // The note asked for is written before the first change, again after a rollback, never for a read.
+    void noteBeforeNextWrite_data()
+    {
+        // clang-format off
+        test::addDataRows<NoteRow>({
+            {.name = "reads", .steps = {"select count(*) from T", "begin", "select * from T", "commit"}, .noted = 0},
+            {.name = "an insert", .steps = {"insert into T (Id) values (1)"}},
+            {.name = "a table made", .steps = {"CREATE TABLE U (x)"}},
+            {.name = "a write in a transaction", .steps = {"begin", "delete from T", "commit"}},
+            {.name = "a write rolled back", .steps = {"begin", "insert into T (Id) values (1)", "rollback"}, .noted = 0},
+            {.name = "a write after a rollback", .steps = {"begin", "insert into T (Id) values (1)", "rollback", "update T set Id = 2"}},
+        });
+        // clang-format on
+    }
+    void noteBeforeNextWrite()
+    {
+        QFETCH(NoteRow, row);
+        m_c->noteBeforeNextWrite(7);
+        for (const QString& step : row.steps)
+            step == "begin"          ? m_c->beginTransaction()
+                : step == "commit"   ? m_c->commit()
+                : step == "rollback" ? m_c->rollback()
+                                     : m_c->exec(step);
+        m_c->close();
+        QVERIFY(m_c->open(m_dir->filePath(kDbName)));
+        QCOMPARE(m_c->scalar("PRAGMA user_version").toInt(), row.noted);
     }
 };
 

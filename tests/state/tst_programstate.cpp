@@ -8,6 +8,7 @@
 #include "state/ProgramState.h"
 #include "state/SettingsState.h"
 #include "state/SharedData.h"
+#include "support/DataRows.h"
 #include "transfer/TransferSession.h"
 
 #include <QDir>
@@ -20,6 +21,15 @@ using namespace quorvane;
 namespace {
 int gResetRuns = 0;
 bool gConnectionOpenDuringReset = false;
+
+// Entries made in a program folder ("x/": a folder), and the path asked for, found and passed over.
+struct SpellingRow {
+    const char* name;
+    QStringList made;
+    const char* asked;
+    const char* found;
+    QStringList passedOver{};
+};
 
 void resetLayerAbove()
 {
@@ -87,28 +97,42 @@ private slots:
         QCOMPARE(gResetRuns, 2);
     }
 
-    // A program folder copied from a system that ignores case: each part of a path is found whatever its case; the
-    // exact spelling comes first; a missing part keeps the spelling asked for, or that of the sets an exit left
-    // beside it.
+    // A program folder copied from a system that ignores case: each part of a path is found whatever its case; of two
+    // spellings the first that holds something, the exact one first; else an entry so named; a missing part keeps the
+    // spelling asked for, or that of the sets an exit left beside it. What holds something under a spelling passed
+    // over, beside one taken that holds something too, is named.
+    void pathsWhateverTheirCase_data()
+    {
+        // clang-format off
+        test::addDataRows<SpellingRow>({
+            {.name = "another case", .made = {"accessdata/tempplu.txt"}, .asked = "AccessData/TEMPPLU.txt", .found = "accessdata/tempplu.txt"},
+            {.name = "each part", .made = {"INI/Language.INI"}, .asked = "ini/language.ini", .found = "INI/Language.INI"},
+            {.name = "both holding files: the exact spelling", .made = {"Database/abc.txt", "database/x"}, .asked = "Database/abc.txt", .found = "Database/abc.txt", .passedOver = {"database"}},
+            {.name = "an empty folder", .made = {"Temp/"}, .asked = "temp/PLU0UALL.csv", .found = "Temp/PLU0UALL.csv"},
+            {.name = "a missing file", .made = {"INI/Language.INI"}, .asked = "ini/setting.cfg", .found = "INI/setting.cfg"},
+            {.name = "the sets an exit left", .made = {"dumps.old/a"}, .asked = "Dumps", .found = "dumps"},
+            {.name = "data copied in beside the empty folder shipped", .made = {"AccessData/", "accessdata/tempplu.txt"}, .asked = "AccessData/tempplu.txt", .found = "accessdata/tempplu.txt"},
+            {.name = "both holding sets: as shipped", .made = {"AccessData/.complete", "accessdata/tempplu.txt"}, .asked = "AccessData", .found = "AccessData", .passedOver = {"accessdata"}},
+            {.name = "the copy's exit cut short in its swap", .made = {"AccessData/", "accessdata.new/.complete", "accessdata.old/tempplu.txt"}, .asked = "AccessData", .found = "accessdata"},
+        });
+        // clang-format on
+    }
     void pathsWhateverTheirCase()
     {
+        QFETCH(SpellingRow, row);
         QTemporaryDir dir;
-        for (const char* made :
-             {"accessdata/tempplu.txt", "INI/Language.INI", "Database/abc.txt", "database/x", "Temp/", "dumps.old/a"}) {
-            const QString path = dir.filePath(QLatin1String(made));
+        for (const QString& made : row.made) {
+            const QString path = dir.filePath(made);
             QVERIFY(QDir().mkpath(QFileInfo(path).path()));
             if (!path.endsWith(QLatin1Char('/')))
                 QVERIFY(QFile(path).open(QIODevice::WriteOnly));
         }
         setProgramFolder(dir.path());
-        const QList<std::pair<const char*, const char*>> found{{"AccessData/TEMPPLU.txt", "accessdata/tempplu.txt"},
-                                                               {"ini/language.ini", "INI/Language.INI"},
-                                                               {"Database/abc.txt", "Database/abc.txt"},
-                                                               {"temp/PLU0UALL.csv", "Temp/PLU0UALL.csv"},
-                                                               {"ini/setting.cfg", "INI/setting.cfg"},
-                                                               {"Dumps", "dumps"}};
-        for (const auto& [asked, path] : found)
-            QCOMPARE(programPath(QLatin1String(asked)), dir.filePath(QLatin1String(path)));
+        QCOMPARE(programPath(QLatin1String(row.asked)), dir.filePath(QLatin1String(row.found)));
+        QStringList passedOver;
+        for (const QString& p : row.passedOver)
+            passedOver << dir.filePath(p);
+        QCOMPARE(programPathsPassedOver(QLatin1String(row.asked)), passedOver);
         resetProgramState();
     }
 };

@@ -18,6 +18,21 @@ QString errorText(sqlite3* db)
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("database not open");
 }
 
+// Writes the note a connection holds before a change; within the change's transaction, if one is open.
+void noteBeforeWrite(sqlite3* db, ConnectionShare& share)
+{
+    if (!share.note || share.noted)
+        return;
+    char* msg = nullptr;
+    if (sqlite3_exec(db, ("PRAGMA user_version=" + QByteArray::number(*share.note)).constData(), nullptr, nullptr, &msg)
+        != SQLITE_OK) {
+        const QString err = QString::fromUtf8(msg ? msg : "");
+        sqlite3_free(msg);
+        throw DbError(QStringLiteral("The database cannot be written: %1").arg(err));
+    }
+    share.noted = true;
+}
+
 // The schema's type codes and the column types the schema builder declares for them; a text (10) is
 // declared with its size, VARCHAR(n).
 struct DeclaredType {
@@ -75,14 +90,17 @@ FieldInfo fieldInfoFromDeclared(const QString& name, const QString& declaredType
 
 // ---- Statement ----
 
-Statement::Statement(sqlite3* db, sqlite3_stmt* stmt, OpenFlag open) : m_db(db), m_stmt(stmt), m_open(std::move(open))
+Statement::Statement(sqlite3* db, sqlite3_stmt* stmt, std::shared_ptr<ConnectionShare> share)
+    : m_db(db)
+    , m_stmt(stmt)
+    , m_share(std::move(share))
 {
 }
 
 Statement::Statement(Statement&& other) noexcept
     : m_db(other.m_db)
     , m_stmt(other.m_stmt)
-    , m_open(std::move(other.m_open))
+    , m_share(std::move(other.m_share))
 {
     other.m_stmt = nullptr;
 }
@@ -205,13 +223,17 @@ void Statement::bind(const QVariantList& params)
 
 bool Statement::step()
 {
-    const int rc = sqlite3_step(checked());
+    sqlite3_stmt* const stmt = checked();
+    if (m_share->note && !m_share->noted && !sqlite3_stmt_readonly(stmt))
+        noteBeforeWrite(m_db, *m_share);
+    const int rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE)
         return false;
     const QString err = errorText(m_db);
-    sqlite3_reset(checked());
+    sqlite3_reset(stmt);
+    m_share->noted = false; // a full disk or an I/O error rolls the whole transaction back
     throw DbError(err);
 }
 
@@ -318,7 +340,7 @@ bool Connection::openFile(const QString& path, int flags, QString* error)
         return failWith(error, reason);
     }
     m_db = db;
-    *m_open = true;
+    m_share->open = true;
     m_path = path;
     watchChanges();
     return true;
@@ -334,9 +356,9 @@ void Connection::close()
         sqlite3_close(m_db);
         m_db = nullptr;
     }
-    // Statements still held fail from now on; those of the next open get a flag of their own.
-    *m_open = false;
-    m_open = std::make_shared<bool>(false);
+    // Statements still held fail from now on; those of the next open get a share of their own.
+    m_share->open = false;
+    m_share = std::make_shared<ConnectionShare>();
     m_path.clear();
 }
 
@@ -358,7 +380,7 @@ Statement Connection::prepare(const QString& sql)
             throw DbError(QStringLiteral("%1 (in: %2)").arg(errorText(m_db), sql));
         it = m_cache.insert(sql, stmt);
     }
-    return Statement(m_db, it.value(), m_open);
+    return Statement(m_db, it.value(), m_share);
 }
 
 void Connection::exec(const QString& sql, const QVariantList& params)
@@ -371,10 +393,14 @@ void Connection::exec(const QString& sql, const QVariantList& params)
         || head.startsWith(QLatin1String("ROLLBA"))) {
         if (!params.isEmpty())
             throw DbError(QStringLiteral("Statement takes no values: %1").arg(sql));
+        if (head.startsWith(QLatin1String("CREATE")) || head.startsWith(QLatin1String("DROP"))
+            || head.startsWith(QLatin1String("ALTER")))
+            noteBeforeWrite(m_db, *m_share);
         char* msg = nullptr;
         if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &msg) != SQLITE_OK) {
             const QString err = QString::fromUtf8(msg ? msg : "");
             sqlite3_free(msg);
+            m_share->noted = false;
             throw DbError(QStringLiteral("%1 (in: %2)").arg(err, sql));
         }
         if (!head.startsWith(QLatin1String("PRAGMA")) && !head.startsWith(QLatin1String("SAVEPO"))
@@ -399,6 +425,12 @@ qint64 Connection::lastInsertRowId() const
 {
     checkOpen();
     return sqlite3_last_insert_rowid(m_db);
+}
+
+void Connection::noteBeforeNextWrite(std::optional<int> userVersion)
+{
+    m_share->note = userVersion;
+    m_share->noted = false;
 }
 
 void Connection::beginTransaction() { exec(QStringLiteral("SAVEPOINT quorvane_tx")); }
@@ -506,12 +538,15 @@ int Connection::statementStarts(unsigned, void* self, void*, void* sql)
     const char* s = static_cast<const char*>(sql);
     while (*s == ' ' || *s == '\t' || *s == '\r' || *s == '\n')
         ++s;
+    auto* c = static_cast<Connection*>(self);
     for (const char* word : {"DELETE", "ROLLBACK", "DROP", "CREATE", "ALTER"}) {
         if (qstrnicmp(s, word, qstrlen(word)) == 0) {
-            ++static_cast<Connection*>(self)->m_anyChange;
+            ++c->m_anyChange;
             break;
         }
     }
+    if (qstrnicmp(s, "ROLLBACK", 8) == 0)
+        c->m_share->noted = false; // the note may have gone with what it was written for
     return 0;
 }
 

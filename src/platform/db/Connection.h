@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -38,15 +39,20 @@ struct FieldInfo {
 QString declaredTypeFor(int typeCode, int size);
 FieldInfo fieldInfoFromDeclared(const QString& name, const QString& declaredType);
 
-// Whether the database a statement was prepared on is still open: shared by the connection and its statements.
-using OpenFlag = std::shared_ptr<const bool>;
+// What a connection shares with its statements, which may outlive its open: whether its database is still open, and
+// the note to write before the next change (Connection::noteBeforeNextWrite).
+struct ConnectionShare {
+    bool open = false;
+    std::optional<int> note; // the user_version wanted
+    bool noted = false;      // written, and no rollback since
+};
 
 // A prepared statement, reset and cleared when it goes out of scope so the cached handle can serve again. Once its
 // database is closed it fails every step instead of touching the finalized handle, and its end leaves it alone: a
 // loop may still hold one when the program's end closes the database.
 class Statement {
 public:
-    Statement(sqlite3* db, sqlite3_stmt* stmt, OpenFlag open);
+    Statement(sqlite3* db, sqlite3_stmt* stmt, std::shared_ptr<ConnectionShare> share);
     Statement(Statement&& other) noexcept;
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -85,12 +91,12 @@ public:
     Column columnValue(int i) const;
 
 private:
-    bool live() const { return m_stmt && *m_open; }
+    bool live() const { return m_stmt && m_share->open; }
     sqlite3_stmt* checked() const;
 
     sqlite3* m_db;
     sqlite3_stmt* m_stmt;
-    OpenFlag m_open;
+    std::shared_ptr<ConnectionShare> m_share;
 };
 
 // What the database holds of a value bound to a statement: Null, a whole number, a real, bytes or, for any other
@@ -116,6 +122,10 @@ public:
     bool isOpen() const { return m_db != nullptr; }
     int state() const { return isOpen() ? 1 : 0; }
     QString path() const { return m_path; }
+    // Writes `userVersion` as the database's user_version just before the next statement that changes it, and again
+    // before the next change after a rollback or a failed statement (either may have undone it), so that the file a
+    // crash leaves tells whether anything has been written since. Nothing stops it, as close() does.
+    void noteBeforeNextWrite(std::optional<int> userVersion);
 
     Statement prepare(const QString& sql);
     void exec(const QString& sql, const QVariantList& params = {});
@@ -147,7 +157,8 @@ private:
     static int statementStarts(unsigned event, void* self, void* statement, void* sql);
 
     sqlite3* m_db = nullptr;
-    std::shared_ptr<bool> m_open = std::make_shared<bool>(false); // this open's flag, given to its statements
+    // This open's, given to its statements.
+    std::shared_ptr<ConnectionShare> m_share = std::make_shared<ConnectionShare>();
     QString m_path;
     QHash<QString, sqlite3_stmt*> m_cache;
     mutable QHash<QString, QList<FieldInfo>> m_fields;     // keyed by lower-case table name

@@ -5,6 +5,7 @@
 #include "app/TableDumps.h"
 #include "app/WorkingDatabase.h"
 #include "platform/events/DoEvents.h"
+#include "platform/text/Ansi.h"
 #include "platform/text/Paths.h"
 #include "presetkeys/PresetKeyTable.h"
 #include "records/ScaleRecordDumps.h"
@@ -124,14 +125,18 @@ QString whenWhatWhere(const KeptDatabase& kept)
         + kept.holds + QLatin1Char('\n') + text::nativePath(kept.path);
 }
 
-// The offer of a database with the work of an earlier run, and the others kept beside it, each offered at a start
-// of its own.
-QString keptOffer(const KeptDatabase& kept, const QList<KeptDatabase>& others)
+// The offer of a database with the work of an earlier run, naming the texts in it that the code page cannot hold, as
+// no exit of a run that takes it back can save them; then the others kept beside it, each offered at a start of its
+// own.
+QString keptOffer(const KeptDatabase& kept, const QStringList& notHeld, const QList<KeptDatabase>& others)
 {
     QString offer = (kept.leftBehind        ? gLangMsg.text(QStringLiteral("crashDbOffer"))
                          : kept.namedBefore ? gLangMsg.text(QStringLiteral("keptDbOfferAgain"))
                                             : gLangMsg.text(QStringLiteral("keptDbOffer")))
         + whenWhatWhere(kept);
+    if (!notHeld.isEmpty())
+        offer += QStringLiteral("\n\n") + gLangMsg.text(QStringLiteral("keptDbNotInCodePage")) + QLatin1Char('\n')
+            + text::ansiCodePage() + QLatin1Char('\n') + notHeld.join(QLatin1Char('\n'));
     if (!others.isEmpty())
         offer += QStringLiteral("\n\n") + gLangMsg.text(QStringLiteral("keptDbAlsoKept"));
     for (const KeptDatabase& other : others)
@@ -335,7 +340,8 @@ StepEnd StartUpSteps::offerEarlierWork()
         return {};
     m_leftBehindAgain = std::any_of(m_others.cbegin(), m_others.cend(),
                                     [](const KeptDatabase& d) { return d.leftBehind; });
-    const std::optional<bool> yes = m_view.askYesNo(keptOfferKey(*kept), keptOffer(*kept, m_others));
+    const std::optional<bool> yes = m_view.askYesNo(keptOfferKey(*kept),
+                                                    keptOffer(*kept, textsNotInCodePage(kept->path), m_others));
     if (!yes || m_view.quitRequested())
         return StartUpResult::Ended; // no answer is no choice: nothing is changed, and the next start asks again
     if (!*yes)

@@ -39,11 +39,12 @@ enum class StartUpResult {
 // built and opened, the dumps reloaded, the main window shown. Unless started, no dump, configuration file or
 // earlier working database has been changed.
 // A database with the work of an earlier run that no dumps hold (a run ended without its exit, or an exit that could
-// not save: app/WorkingDatabase.h) is offered back once, saying when it was last written and what it holds, after it
-// is checked as a working database; one that fails the check is named and left where it is, and an offer left
-// unanswered (a quit, its box closed) ends the start with nothing changed. Of several, the newest is offered and the
-// others are named in its box, each offered at a later start. A part of the program folder passed over for another
-// spelling, both holding files, is named at the end.
+// not save: app/WorkingDatabase.h) is offered back once, saying when it was last written, what it holds and which of
+// its texts the code page cannot hold (no exit could save them), after it is checked as a working database; one that
+// fails the check is named and left where it is, and an offer left unanswered (a quit, its box closed) ends the start
+// with nothing changed. Of several, the newest is offered and the others are named in its box, each offered at a
+// later start. A part of the program folder passed over for another spelling, both holding files, is named at the
+// end.
 StartUpResult RunStartUp(StartUpView& view);
 
 struct ShutdownResult {

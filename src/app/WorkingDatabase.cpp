@@ -1,7 +1,10 @@
 #include "app/WorkingDatabase.h"
 
 #include "app/SchemaBuilder.h"
+#include "app/TableDumps.h"
 #include "platform/Error.h"
+#include "platform/Quoted.h"
+#include "platform/text/Ansi.h"
 #include "platform/text/FileWriter.h"
 #include "platform/text/Paths.h"
 #include "state/ProgramFolder.h"
@@ -251,6 +254,78 @@ QList<KeptDatabase> databasesToOfferBack()
     std::stable_sort(found.begin(), found.end(),
                      [](const KeptDatabase& a, const KeptDatabase& b) { return a.lastWritten > b.lastWritten; });
     return found;
+}
+
+namespace {
+
+constexpr qsizetype TextsNamedAtMost = 5;
+constexpr qsizetype TextShownAtMost = 40; // characters of a text named: enough to find it by
+
+// A text the code page cannot hold, named so that the operator finds its row: table, key and field, then the text.
+QString namedText(const TableDump& d, const db::Statement& st, const QString& field, const QString& text)
+{
+    QString named = d.table;
+    for (int k = 0; k < d.key.size(); ++k)
+        named += QStringLiteral(", %1 %2").arg(d.key[k], st.column(k).toString());
+    const QString shown = text.size() > TextShownAtMost ? text.left(TextShownAtMost) + QChar(u'…') : text;
+    return named + QStringLiteral(": %1 \"%2\"").arg(field, dumpLineText(shown)); // on one line of the list
+}
+
+} // namespace
+
+QStringList textsNotInCodePage(const QString& path)
+{
+    QStringList named;
+    qint64 more = 0;
+    // ASCII is the same in every code page the program writes, so most texts need no conversion.
+    const bool keepsAscii = text::ansiKeepsAscii();
+    QString unchecked; // why not every text was read
+    db::Connection c;
+    try {
+        if (!c.open(path, &unchecked))
+            return {QStringLiteral("Its texts could not be checked: %1").arg(unchecked)};
+        for (const TableDump& d : tableDumps()) {
+            QStringList columns, texts;
+            for (const QString& k : d.key)
+                columns << quoted(k);
+            for (const DumpField& f : d.fields)
+                if (f.kind != DumpLine::Number) {
+                    texts << f.name;
+                    columns << quoted(f.name);
+                }
+            if (texts.isEmpty())
+                continue;
+            // Names from the dumps' own table, never from the file.
+            db::Statement st = c.prepare(
+                QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(columns.join(u','), quoted(d.table)));
+            while (st.step())
+                for (int t = 0; t < texts.size(); ++t) {
+                    const int column = int(d.key.size()) + t;
+                    QString value;
+                    if (st.columnType(column) == db::Statement::ColumnType::Text) {
+                        const QByteArrayView utf8 = st.columnUtf8(column);
+                        if (keepsAscii && text::isAscii(utf8))
+                            continue;
+                        value = QString::fromUtf8(utf8);
+                    } else if (const QVariant v = st.column(column); !v.isNull()) { // as the dump writes it
+                        value = v.toString();
+                    }
+                    if (text::firstCharacterNotInAnsi(value).isEmpty())
+                        continue;
+                    if (named.size() < TextsNamedAtMost)
+                        named << namedText(d, st, texts[t], value);
+                    else
+                        ++more;
+                }
+        }
+    } catch (const db::DbError& e) {
+        unchecked = e.message();
+    }
+    if (more > 0)
+        named << QStringLiteral("and %1 more").arg(more);
+    if (!unchecked.isEmpty())
+        named << QStringLiteral("Its texts could not all be checked: %1").arg(unchecked);
+    return named;
 }
 
 bool noteUnsavedWork(bool unsaved, QString* error)

@@ -36,6 +36,11 @@ struct KeptDatabase {
 // failed exits kept that are still to be offered. Each is checked first as a working database is: every table and
 // field of the schema there, every page readable. None when the schema file cannot be read (the build says why).
 QList<KeptDatabase> databasesToOfferBack();
+// The texts of a database that the code page of this run cannot hold, in the fields the text dumps write in it: an
+// exit cannot save the database while it holds one, and keeps it again. A few are named by table, row key and field
+// (`KVB_20, ST_No 1, DP_No 97: DP_Name "部门97"`), the others counted in a line, and a last line says why when not
+// every text could be read; none when it holds every text. One pass per table, asked of the database offered alone.
+QStringList textsNotInCodePage(const QString& path);
 // Once the start has offered one: a kept database is offered again at the next start, as one named beside this
 // offer, or never again; it stays where it is. Nothing for the working database left behind.
 void settleKeptDatabase(const KeptDatabase& kept, bool offerAgain);

@@ -144,6 +144,12 @@ constexpr std::pair<const char*, const char*> kMessageStandIns[] = {
      "The kept working database cannot be used; it stays where it is, and the data saved at the exit before are "
      "loaded:"},
     {"keptDbNextStart", "The next start offers to load it."},
+    {"keptDbNotInCodePage",
+     "It holds texts that the code page of this run cannot hold, which no exit can save: taken back, the working "
+     "database is kept again at every exit until they are renamed. Take it back and rename them, or close this box by "
+     "its title bar without answering and start Quorvane with the code page that wrote them (GBK under a Chinese "
+     "locale, for example LANG=zh_CN.UTF-8; windows-1252 under any other): it is offered again then. The code page "
+     "and the texts:"},
 };
 
 } // namespace

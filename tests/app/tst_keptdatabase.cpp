@@ -6,12 +6,15 @@
 #include "app/DumpSet.h"
 #include "app/WorkingDatabase.h"
 #include "app/ui/Main.h"
+#include "platform/text/Ansi.h"
+#include "settings/TextCollections.h"
 #include "state/SharedData.h"
 #include "support/DataRows.h"
 #include "support/DumpRows.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <algorithm>
@@ -29,11 +32,13 @@ struct KeptRow {
     const char* damage = "";           // SQL the run ends with; "empty": the database emptied afterwards; "page": a
                                        // page of STORE overwritten
     int alsoKept = 0;                  // a failed exit's database kept too, written that many seconds later
+    int unheld = 0;                    // stores from 3 on named in Chinese under GBK, offered under windows-1252
     ui::MsgResult answer = ui::MsgYes; // to the offer
     bool failsAfterYes = false;        // a start fails first, after its Yes
     QStringList keys{};                // of the start's messages
     QStringList stores{"Saved"};       // loaded
     QString said{};                    // in its last message
+    QString offer{};                   // in the offer
     QStringList nextKeys{};            // of the next start's messages, its offer answered Yes
     QStringList nextStores{};          // loaded then; empty: as at the start before
 };
@@ -64,6 +69,8 @@ private slots:
             {.name = "a killed run's database without a field", .damage = "ALTER TABLE KVB_23 DROP COLUMN Tax_No", .keys = {"crashKeptDb"}, .said = "no whole working database: its table KVB_23 has no field Tax_No"},
             {.name = "a failed exit's database that does not read whole", .exitKept = true, .damage = "page", .keys = {"keptDbUnusable"}, .said = "it does not read whole: "},
             {.name = "a killed run and an older kept database", .alsoKept = -60, .keys = {"crashDbOffer"}, .stores = {"Saved", "Unsaved"}, .said = "the next start offers", .nextKeys = {"keptDbOfferAgain"}, .nextStores = {"Saved", "Kept"}},
+            {.name = "a name the code page cannot hold, not taken", .unheld = 1, .answer = ui::MsgNo, .keys = {"crashDbOffer", "crashKeptDb"}, .offer = "\nwindows-1252\nSTORE, ST_No 3: ST_Name \"门店3\""},
+            {.name = "seven names the code page cannot hold, taken back", .unheld = 7, .keys = {"crashDbOffer"}, .stores = {"Saved", "Unsaved", "门店3", "门店4", "门店5", "门店6", "门店7", "门店8", "门店9"}, .offer = "ST_No 7: ST_Name \"门店7\"\nand 2 more"},
             {.name = "a killed run and a newer kept database, not taken", .alsoKept = 60, .answer = ui::MsgNo, .keys = {"keptDbOffer", "crashKeptDb"}, .nextKeys = {"keptDbOfferAgain"}, .nextStores = {"Saved", "Unsaved"}},
         });
         // clang-format on
@@ -71,10 +78,12 @@ private slots:
     void keptDatabase()
     {
         QFETCH(KeptRow, row);
+        const auto systemCodePage = qScopeGuard([] { text::setAnsiCodePage(QString()); });
         startRunning();
         test::insertRow(test::dumpOf(QStringLiteral("STORE")), {1, QStringLiteral("Saved"), 0, 0, 255});
         closeOrderly();
         const QString run = QLatin1String(row.run);
+        text::setAnsiCodePage(row.unheld ? "GBK" : "");
         if (run == QLatin1String("load")) { // as a kill leaves it once the dumps' rows are written
             QString movedAside, error;
             QVERIFY(BuildWorkingDatabase(false, &movedAside, &error) && OpenDatabase());
@@ -84,6 +93,9 @@ private slots:
         }
         if (!run.isEmpty() && run != QLatin1String("load"))
             test::insertRow(test::dumpOf(QStringLiteral("STORE")), {2, run, 0, 0, 255});
+        for (int n = 3; n < 3 + row.unheld; ++n)
+            test::insertRow(test::dumpOf(QStringLiteral("STORE")), {n, QString("门店%1").arg(n), 0, 0, 255});
+        text::setAnsiCodePage(row.unheld ? "windows-1252" : "");
         if (*row.damage && row.damage != QLatin1String("empty") && row.damage != QLatin1String("page"))
             gDBConnection.exec(QLatin1String(row.damage));
         const qint64 page = gDBConnection.scalar("PRAGMA page_size").toLongLong()
@@ -132,9 +144,12 @@ private slots:
         QCOMPARE(keys, row.keys);
         const QString text = m_messages->messages.value(keys.size() - 1).text;
         QVERIFY2(text.contains(row.said), qPrintable(text));
-        if (keys.value(0).endsWith(QLatin1String("Offer")))
-            for (const QString& s : {written, kept})
-                QVERIFY2(m_messages->messages[0].text.contains(s), qPrintable(m_messages->messages[0].text));
+        if (keys.value(0).endsWith(QLatin1String("Offer"))) {
+            const QString offer = m_messages->messages[0].text;
+            for (const QString& s : {written, kept, row.offer})
+                QVERIFY2(offer.contains(s), qPrintable(offer));
+            QCOMPARE(offer.contains(gLangMsg.text("keptDbNotInCodePage")), !row.offer.isEmpty());
+        }
         if (keys.contains(QStringLiteral("crashKeptDb"))) { // moved aside whole, under the name it says
             QCOMPARE(test::readFile(text.section(QLatin1Char('\n'), 1, 1)), keptBytes);
             QCOMPARE(m_messages->messages.last().icon, ui::MsgIcon::Information);
@@ -148,6 +163,7 @@ private slots:
             QVERIFY2(std::any_of(m_messages->messages.cbegin(), m_messages->messages.cend(),
                                  [&](const ui::MsgRequest& m) { return m.text.contains(dated); }),
                      qPrintable(dated));
+        text::setAnsiCodePage(row.unheld ? "GBK" : ""); // as a start with the code page that wrote them would save them
         closeOrderly();
         m_messages->messages.clear();
         m_messages->yesNo = ui::MsgYes;

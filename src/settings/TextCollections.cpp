@@ -138,8 +138,8 @@ constexpr std::pair<const char*, const char*> kMessageStandIns[] = {
      "database of that run has been kept as:"},
     {"keptDbOffer",
      "The last exit could not save the data and kept the working database with the work of that run. Load it? Yes: go "
-     "on with that work. No: load the data saved at the exit before; the kept database stays where it is. When and "
-     "where it was kept:"},
+     "on with that work. No: load the data saved at the exit before; the kept database stays where it is. When it "
+     "was last written, what it holds and where it is:"},
     {"keptDbUnusable",
      "The kept working database cannot be used; it stays where it is, and the data saved at the exit before are "
      "loaded:"},

@@ -10,7 +10,7 @@
 
 // The PLU's fields, one catalogue: each field's name, its type in the schema, the Stat2_ flag under which a scale
 // record carries it and, for a status flag, its bit in the status bytes. The wire table (PluLayout.h), the packing of
-// the status bytes (PluFlags.cpp), the PLU editor's rows (plu/PluFields.cpp) and the import's ranges
+// the status bytes (PluFlags.cpp), the PLU editor's rows (plu/PluFieldTable.h) and the import's ranges
 // (plu/PluFieldRanges.cpp) take these from here; a row out of place fails the build.
 namespace quorvane::records::plufields {
 

@@ -94,7 +94,7 @@ struct DamagedFile {
     const char* file = "ini/language.ini";
     const char* as = nullptr; // the name it is written under; nullptr: `file`
     QByteArray (*damage)(const QByteArray& shipped) = [](const QByteArray& shipped) { return shipped; };
-    QStringList said = {};     // by textFileProblems, each relative to the program folder
+    QStringList said = {};     // by TextFiles::problems, each relative to the program folder
     const char* writeErr = ""; // msgbox's fileWriteErr after loading the Chinese group; empty: not checked
 };
 

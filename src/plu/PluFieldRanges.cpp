@@ -123,12 +123,14 @@ enum class RuleFault : quint8 {
     ShownWithoutRule,  // a field the editor shows has no rule: the import cannot write it
 };
 
-constexpr const Rule* ruleOf(f::Field field)
+// The place of a field's rule; -1 for none. Places, not pointers: a sanitizing compiler cannot compare a pointer
+// with null as it compiles.
+constexpr int ruleOf(f::Field field)
 {
-    for (const Rule& rule : kRules)
-        if (rule.field == field)
-            return &rule;
-    return nullptr;
+    for (std::size_t i = 0; i < std::size(kRules); ++i)
+        if (kRules[i].field == field)
+            return int(i);
+    return -1;
 }
 
 // The first fault of the rules with the editor's field table: the rule's place (from 1; 0: a field the editor shows
@@ -140,11 +142,11 @@ consteval TableCheck<f::Field, RuleFault> checkRules()
         const Rule& rule = kRules[i];
         const int at = pluFieldRowOf(rule.field);
         const auto fault = [&](RuleFault why) { return TableCheck<f::Field, RuleFault>{int(i + 1), rule.field, why}; };
-        if (ruleOf(rule.field) != &rule)
+        if (ruleOf(rule.field) != int(i))
             return fault(RuleTwice);
         if (rule.writtenWith) {
-            const Rule* with = ruleOf(*rule.writtenWith);
-            if (!with || with->writtenWith)
+            const int with = ruleOf(*rule.writtenWith);
+            if (with < 0 || kRules[with].writtenWith)
                 return fault(WrittenWithNoRule);
             continue;
         }
@@ -156,7 +158,7 @@ consteval TableCheck<f::Field, RuleFault> checkRules()
             return fault(NotAsShownAsShown);
     }
     for (const PluField& row : kPluFields)
-        if (!ruleOf(row.field))
+        if (ruleOf(row.field) < 0)
             return {0, row.field, ShownWithoutRule};
     return {};
 }

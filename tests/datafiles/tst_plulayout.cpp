@@ -111,23 +111,13 @@ QByteArray lineWith(const QString& columns)
     return pieces.join(',');
 }
 
-// The place of a field's row in the table as it is, and its row number for a fault (from 1).
-constexpr int at(plufields::Field field)
-{
-    return int(
-        std::find_if(std::begin(kPluParts), std::end(kPluParts), [&](const PluPart& p) { return p.field == field; })
-        - std::begin(kPluParts));
-}
-constexpr int rowOf(plufields::Field field) { return at(field) + 1; }
-// The table without a field's row, the later rows moved up.
-constexpr void drop(std::span<PluPart> t, plufields::Field field)
-{
-    std::copy(t.begin() + at(field) + 1, t.end(), t.begin() + at(field));
-}
+// The place of a field's row in the table as it is, its row number for a fault, and the table without the row.
+constexpr int at(plufields::Field f) { return int(std::ranges::find(kPluParts, f, &PluPart::field) - kPluParts); }
+constexpr int rowOf(plufields::Field f) { return at(f) + 1; }
+constexpr void drop(std::span<PluPart> t, plufields::Field f) { std::shift_left(t.begin() + at(f), t.end(), 1); }
 
 // Whether the table's check finds the row, field and fault expected in the table as a change leaves it, its first
-// `count` rows. The faults are checked as this test compiles, as the table's own check is. Rows are found by their
-// fields, so a row added to the table leaves these as they are.
+// `count` rows, found by their fields. The faults are checked as this test compiles, as the table's own check is.
 consteval bool finds(PluLayoutCheck expected, void (*change)(std::span<PluPart> parts), int count = kPluPartCount)
 {
     std::array<PluPart, kPluPartCount> parts = std::to_array(kPluParts);

@@ -194,7 +194,7 @@ consteval PluLayoutCheck checkPluLayout(std::span<const PluPart> parts,
     using namespace plufields;
     using enum PluLayoutFault;
     bool flagSeen[Count] = {}, fieldSeen[Count] = {};
-    bool written[128] = {};                    // the data-file columns the rows write
+    bool written[128 + 7] = {};                // the data-file columns the rows write: a qint8 and a Days form's
     int column = kPluHeadColumns, fetched = 0; // the first column a later row may take
     const auto isOwn = [&](int c) {
         for (const PluOwnColumn& o : own)

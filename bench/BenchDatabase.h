@@ -66,8 +66,8 @@ inline void fillMarkedPlus()
 {
     generateData(gDBConnection, {});
     markPlusForSending(gDBConnection);
-    LoadSectionToCollection(QStringLiteral(QUORVANE_SOURCE_DATA_DIR "/ini/ParameterPLU.ini"),
-                            QStringLiteral("Standard"), QStringLiteral("EAN_EDIT"), gParEANEdit);
+    TwoLevelFile(QStringLiteral(QUORVANE_SOURCE_DATA_DIR "/ini/ParameterPLU.ini"))
+        .loadSection(QStringLiteral("Standard"), QStringLiteral("EAN_EDIT"), gParEANEdit);
 }
 
 } // namespace quorvane::bench

@@ -44,7 +44,7 @@ int main(int argc, char** argv)
         QFile::copy(QStringLiteral(QUORVANE_SOURCE_DATA_DIR "/") + QLatin1String(file),
                     dir.filePath(QLatin1String(file)));
     for (const settings::TextCollectionSource& source : settings::textCollectionSources())
-        settings::loadTextCollection(source, QStringLiteral("Standard"));
+        settings::TextFiles().load(source, QStringLiteral("Standard"));
     bench::answerMessagesOk();
     constexpr int kPlus = 10000;
     bench::generateData(gDBConnection, {.stores = 1, .plus = kPlus});

@@ -16,14 +16,19 @@
       does, does so inside a ui::HandlerRun it opened before, in a block that holds the call. A function waits
       or pumps when its body, outside the runs it opens itself, shows a message box or a dialog (msgBox;
       tryStep, which shows its failure in one; a Qt message box or dialog; exec() without an argument, a modal
-      loop; ui::showModal) or pumps (DoEvents, an EventPump), or calls a function that does. A call is followed
-      to the function of that name in its own file; else, when it is a free call (plain or namespace-qualified)
-      or names a handler, to every function of that name in src outside platform/: a name that any of them
-      makes wait counts as waiting (a window made with its class's name runs its constructor). Not followed: a
-      call on another object (a->f(), a.f()) to a name that is no handler and not defined in the file, a call
-      qualified by a Qt class (QDialog::showEvent), a function held in a variable (a std::function), and the
-      bodies of lambdas, which run later if at all (a hand-made connection is checked as above; the kit's
-      onChange, onLeave and onEnter run what they are given inside a run).
+      loop; ui::showModal) or pumps (DoEvents, an EventPump), or calls a function that does. A call on a
+      variable (a->f(), a.f()) whose class the caller's body, file or header declares (frmB* a, PluPanel& a,
+      std::unique_ptr<frmB> a, auto* a = qobject_cast<frmB*>(…)) is followed to that class's function of the
+      name in any file, and to nothing when the class is not one of ours (a QLabel). A plain call, or one on
+      `this`, in a member function is followed to its class's function of the name where the class has one.
+      Any other call is followed to the function of that name in its own file; else, when it is a free call
+      (plain or namespace-qualified) or names a handler, to every function of that name in src outside
+      platform/: a name that any of them makes wait counts as waiting (a window made with its class's name runs
+      its constructor). Not followed: a call on an object that is no plain variable (f()->g(), a.b->g()) to a
+      name that is no handler and not defined in the file, a call qualified by a Qt class (QDialog::showEvent),
+      a function held in a variable (a std::function), and the bodies of lambdas, which run later if at all (a
+      hand-made connection is checked as above; the kit's onChange, onLeave and onEnter run what they are given
+      inside a run).
       The window kit (platform/ui) opens the runs of its tables' handlers and is not checked; what it offers
       that waits is named above.
 
@@ -212,8 +217,8 @@ def waits_by(match):
 
 
 class Definition:
-    def __init__(self, rel, name, text, start, end):
-        self.rel, self.name, self.line = rel, name, line_of(text, start)
+    def __init__(self, rel, name, owner, text, start, end):
+        self.rel, self.name, self.owner, self.line = rel, name, owner, line_of(text, start)
         self.body = outside_runs(text[start:end])
         self.waits = None  # what makes it wait or pump, once known
         self.called = None
@@ -222,12 +227,45 @@ class Definition:
         return self.line + self.body.count("\n", 0, offset)
 
     def calls(self):
-        """Each call of the body: where, the name, and whether it is made on another object."""
+        """Each call of the body: where, the name, and the object it is made on ("" for none; None for one whose
+        name is not a plain variable, such as a call's result)."""
         if self.called is None:
-            self.called = [(m.start(), m.group(1), reached_by(self.body, m.start()) in ("->", "."))
+            self.called = [(m.start(), m.group(1), object_of(self.body, m.start()))
                            for m in NAMED_CALL.finditer(self.body)
                            if m.group(1) not in NOT_CALLS and reached_by(self.body, m.start()) != "Qt"]
         return self.called
+
+
+OBJECT = re.compile(r"(?<![\w.>:])([A-Za-z_]\w*)\s*(?:->|\.)\s*$")
+
+
+def object_of(text, start):
+    """The variable a call at start is made on ("this" included); "" for a call on no object."""
+    if reached_by(text, start) not in ("->", "."):
+        return ""
+    m = OBJECT.search(text[max(0, start - 80):start])
+    return m.group(1) if m else None
+
+
+# A variable's declared class: `frmB* m_other`, `const PluPanel& p`, `std::unique_ptr<frmB> m_other`,
+# `auto* b = qobject_cast<frmB*>(w)`, `auto b = new frmB(this)`.
+HOLDERS = r"(?:(?:std::)?(?:unique_ptr|shared_ptr)|QPointer|QScopedPointer)\s*<\s*"
+CAST_OR_NEW = re.compile(r"\s*=\s*(?:(?:qobject_cast|static_cast|dynamic_cast)\s*<\s*(?:const\s+)?|new\s+)([\w:]+)")
+
+
+def declared_class(texts, variable):
+    """The class a variable is declared with in any of the texts, its last name part; None when not found."""
+    declaration = re.compile(r"(?:" + HOLDERS + r")?\b([A-Za-z_][\w:]*)\s*>?\s*(?:const\s*)?[*&]*\s*(?:const\s+)?\b"
+                             + re.escape(variable) + r"\b(?=\s*[;=,)\[{])")
+    for text in texts:
+        for m in declaration.finditer(text):
+            name = m.group(1).split("::")[-1]
+            if name == "auto":
+                cast = CAST_OR_NEW.match(text, m.end())
+                name = cast.group(1).split("::")[-1] if cast else None
+            if name and name not in NOT_CALLS and name not in ("return", "delete", "new", "else", "case"):
+                return name
+    return None
 
 
 def reached_by(text, start):
@@ -261,8 +299,29 @@ def constructor_of(text, start):
     return None
 
 
+CLASS_BODY = re.compile(r"\b(?:class|struct)\s+(?:\w+\s+)*?([A-Za-z_]\w*)\s*(?:final\s*)?(?::[^;{()]*)?\{")
+QUALIFIED_BY = re.compile(r"\b(\w+)\s*::\s*~?\s*$")
+
+
+def class_spans(text):
+    """Each class or struct body of a source: where it begins and ends, and the class's name."""
+    return [(m.end() - 1, matching(text, m.end() - 1, "{", "}"), m.group(1)) for m in CLASS_BODY.finditer(text)]
+
+
+def owner_at(spans, text, start):
+    """The class a function defined at start belongs to: its qualifier (frmA::f), else the innermost class body
+    around it; None for a free function."""
+    qualified = QUALIFIED_BY.search(text[max(0, start - 80):start])
+    if qualified:
+        return qualified.group(1)
+    around = [s for s in spans if s[0] < start < s[1]]
+    return max(around, key=lambda s: s[0])[2] if around else None
+
+
 def definitions(rel, text):
-    """Every function defined in a source, with its body; a constructor's found by its last initializer."""
+    """Every function defined in a source, with its body and its class; a constructor's found by its last
+    initializer."""
+    spans = class_spans(text)
     for m in NAMED_CALL.finditer(text):
         if m.group(1) in NOT_CALLS or reached_by(text, m.start()) in ("->", "."):
             continue
@@ -270,11 +329,11 @@ def definitions(rel, text):
         head = QUALIFIERS.match(text, close + 1)
         if not head:
             continue
-        name = m.group(1)
+        name, owner = m.group(1), owner_at(spans, text, m.start())
         if re.search(r"(?:,|[^:]:)\s*$", text[max(0, m.start() - 80):m.start()]):
-            name = constructor_of(text, m.start())
+            name = owner = constructor_of(text, m.start())
         if name:
-            yield Definition(rel, name, text, head.end() - 1, matching(text, head.end() - 1, "{", "}") + 1)
+            yield Definition(rel, name, owner, text, head.end() - 1, matching(text, head.end() - 1, "{", "}") + 1)
 
 
 def check_event_handling(src, ui_texts):
@@ -287,14 +346,37 @@ def check_event_handling(src, ui_texts):
         by_file.setdefault((d.rel, d.name), []).append(d)
         by_name.setdefault(d.name, []).append(d)
 
-    def resolve(rel, name, member):
-        """What a call may run: its file's function of the name; else, for a free or a handler's call, any."""
-        if (rel, name) in by_file:
-            return by_file[(rel, name)]
-        return by_name.get(name, []) if not member or re.fullmatch(HANDLER, name) else []
+    classes = {}
 
-    def waiting(caller, name, member):
-        return next((c for c in resolve(caller.rel, name, member) if c.waits and c is not caller), None)
+    def class_of(caller, variable):
+        """The class of the variable a call is made on, as the caller's body, its file or the file's header
+        declares it."""
+        if (caller, variable) not in classes:
+            header = re.sub(r"\.cpp$", ".h", caller.rel)
+            classes[(caller, variable)] = declared_class(
+                [caller.body, everywhere[caller.rel], everywhere.get(header, "")], variable)
+        return classes[(caller, variable)]
+
+    def resolve(caller, name, variable):
+        """What a call may run, of the functions of its name that wait. A call on a variable whose class its file
+        declares: that class's function, in any file. A plain call or one on `this` in a member function: its
+        class's, where it has one. Otherwise the file's own function of the name; else, for a free or a handler's
+        call, any."""
+        named = [d for d in by_name.get(name, []) if d.waits]
+        if not named:
+            return []
+        if variable not in ("", "this", None):
+            owner = class_of(caller, variable)
+            if owner is not None:
+                return [d for d in named if d.owner == owner]
+        elif variable is not None and caller.owner and any(d.owner == caller.owner for d in by_name[name]):
+            return [d for d in named if d.owner == caller.owner]
+        if (caller.rel, name) in by_file:
+            return by_file[(caller.rel, name)]
+        return named if variable == "" or re.fullmatch(HANDLER, name) else []
+
+    def waiting(caller, name, variable):
+        return next((c for c in resolve(caller, name, variable) if c.waits and c is not caller), None)
 
     for d in defined:
         if m := WAITS.search(d.body):
@@ -304,8 +386,8 @@ def check_event_handling(src, ui_texts):
         changed = False
         for d in defined:
             if d.waits is None:
-                for _, name, member in d.calls():
-                    if callee := waiting(d, name, member):
+                for _, name, variable in d.calls():
+                    if callee := waiting(d, name, variable):
                         d.waits = f"{name} -> {callee.waits}"
                         changed = True
                         break
@@ -317,8 +399,8 @@ def check_event_handling(src, ui_texts):
         for m in WAITS.finditer(d.body):
             breaches.append(f"{d.rel}:{d.line_at(m.start())}: {d.name} itself waits or pumps ({waits_by(m)}) "
                             "outside a ui::HandlerRun")
-        for at, name, member in d.calls():
-            if callee := waiting(d, name, member):
+        for at, name, variable in d.calls():
+            if callee := waiting(d, name, variable):
                 breaches.append(f"{d.rel}:{d.line_at(at)}: {d.name} calls {name} outside a ui::HandlerRun, and "
                                 f"{name} waits or pumps ({callee.waits})")
     return breaches
@@ -365,4 +447,8 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    try:
+        sys.exit(main(sys.argv))
+    except OSError as e:  # a folder or file that cannot be read: nothing checked, which is no pass and no breach
+        print(f"cannot check: {e}", file=sys.stderr)
+        sys.exit(2)

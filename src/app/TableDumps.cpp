@@ -96,9 +96,10 @@ constexpr DumpRow kDumpRows[] = {
     {"KVB_AC", "Number Status Name* Type", "Number"},
     {"KVB_AD", "Number Status Name* Reserved", "Number"},
 };
-static_assert(records::namesTheTables(
-                  kDumpRows, [](const records::StoredTable& t) { return t.textDump != nullptr; }, true),
-              "the text dumps are the table catalogue's, in its order");
+// The text dumps are the table catalogue's, in its order.
+constexpr auto kDumpRowsCheck = records::checkTableList(
+    kDumpRows, [](const records::StoredTable& t) { return t.textDump != nullptr; }, true);
+static_assert(TableFaultAt<kDumpRowsCheck.row, kDumpRowsCheck.name, kDumpRowsCheck.fault>::none);
 
 // C0 and DEL. A C1 character is no line break: it is written as the code page holds it (windows-1252 holds
 // 0x81, 0x8D, 0x8F, 0x90 and 0x9D as U+0081 … U+009D), or the dump fails as for any character it cannot hold.

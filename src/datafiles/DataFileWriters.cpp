@@ -269,9 +269,10 @@ constexpr Writer kWriters[] = {
     {"KVB_B5", &TransBRFTPfile},
 };
 // clang-format on
-static_assert(records::namesTheTables(
-                  kWriters, [](const records::StoredTable& t) { return t.dataFile != nullptr; }, false),
-              "a data file without its writer, or a writer of a table without a data file");
+// A writer for each data file of the catalogue, and none for a table without one.
+constexpr auto kWritersCheck = records::checkTableList(
+    kWriters, [](const records::StoredTable& t) { return t.dataFile != nullptr; }, false);
+static_assert(TableFaultAt<kWritersCheck.row, kWritersCheck.name, kWritersCheck.fault>::none);
 
 } // namespace
 

@@ -13,9 +13,6 @@ using namespace records::plufields;
 
 namespace {
 
-// The first column after the head of the line (its columns 0 to 8).
-constexpr int kFirstPartColumn = 9;
-
 // Font code and quoted first line of a text block; "0" and an empty column when the text is absent.
 void appendText(QByteArray& line, const records::PluRow& row, Field block, Field flag)
 {
@@ -32,8 +29,8 @@ void appendText(QByteArray& line, const records::PluRow& row, Field block, Field
     line += '"';
 }
 
-// The columns of one row of the layout table, each followed by ','; how many there are.
-int appendPart(QByteArray& line, const records::PluRow& row, const records::PluPart& part)
+// The columns of one row of the layout table, each followed by ','.
+void appendPart(QByteArray& line, const records::PluRow& row, const records::PluPart& part)
 {
     const bool present = row.number(part.flag()) != 0;
     const auto value = [&] { return present ? row.number(part.field) : 0; };
@@ -51,38 +48,31 @@ int appendPart(QByteArray& line, const records::PluRow& row, const records::PluP
         const qint64 days = value();
         for (int bit = 6; bit >= 0; --bit)
             line += (days >> bit & 1) ? "1," : "0,";
-        return 7;
+        return;
     }
     case records::PluColumn::Text:
         appendText(line, row, part.field, part.flag());
         line += ',';
-        return 2;
+        return;
     default:
         appendNumber(line, value());
         break;
     }
     line += ',';
-    return 1;
 }
 
-// The line's own columns between those of the layout table.
-void appendOwnColumn(QByteArray& line, const records::PluRow& row, int column)
+// A column of the line's own between those of the layout table, followed by ','.
+void appendOwnColumn(QByteArray& line, const records::PluRow& row, const records::PluOwnColumn& own)
 {
-    switch (column) {
-    case 30: // empty
+    switch (own.value) {
+    case records::PluOwnValue::Empty:
         break;
-    case 39:
-        appendNumber(line, row.number(Stat1_MemPriceType));
-        break;
-    case 45:
-    case 46:
+    case records::PluOwnValue::Zero:
         line += '0';
         break;
-    case 47:
-        appendNumber(line, row.number(Stat1_NegativePLU));
+    case records::PluOwnValue::Flag:
+        appendNumber(line, row.number(own.flag));
         break;
-    default:
-        qFatal("The PLU data file has no column %d of its own", column);
     }
     line += ',';
 }
@@ -114,13 +104,14 @@ QByteArray PluDataLine(const records::PluRow& row, const InheritedBarFormat& inh
     appendNumber(line, inherits ? inherited.barFormat : row.number(PLU_BarFormat));
     line += ',';
 
-    int next = kFirstPartColumn;
+    // The table's check sees that the rows and the line's own columns take every column once.
+    const records::PluOwnColumn* own = std::begin(records::kPluOwnColumns);
     for (const records::PluPart& part : records::kPluParts) {
-        if (part.column < next) // in the head, or not in the file
+        if (part.form == records::PluColumn::Head || part.column < 0) // in the head, or not in the file
             continue;
-        for (; next < part.column; ++next)
-            appendOwnColumn(line, row, next);
-        next += appendPart(line, row, part);
+        for (; own != std::end(records::kPluOwnColumns) && own->column < part.column; ++own)
+            appendOwnColumn(line, row, *own);
+        appendPart(line, row, part);
     }
     line.chop(1); // the last column ends the line
     return line;

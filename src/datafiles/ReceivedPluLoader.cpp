@@ -165,9 +165,9 @@ private:
 qint64 storedDate(qint64 v) { return v % 100 * 10000 + v % 10000 / 100 * 100 + v / 10000; }
 
 // The first column after the head of the line (its columns 0 to 8), and two of the line's own columns.
-constexpr int kFirstPartColumn = 9;
-constexpr int kMemberPriceTypeColumn = 39;
-constexpr int kNegativePluColumn = 47;
+constexpr int kFirstPartColumn = records::kPluHeadColumns;
+constexpr int kMemberPriceTypeColumn = records::pluOwnColumnOf(Stat1_MemPriceType);
+constexpr int kNegativePluColumn = records::pluOwnColumnOf(Stat1_NegativePLU);
 
 // One row of the layout table from the piece at column c; the extra pieces a text took.
 int readPart(LineReader& in, const records::PluPart& part, int c)

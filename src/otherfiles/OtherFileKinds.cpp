@@ -25,9 +25,10 @@ constexpr OtherFileKind kKinds[] = {
     {.table = "KVB_AB", .keyField = "Number", .numberControl = "txtPriceScheNo", .nextNumberBox = "txtPriceScheNextNo", .sendBox = "chkPriceSch", .sendField = "NewUnitPrice", .sendEmpty = "0", .numericSendTest = true, .frame = "Frame2"},
 };
 // clang-format on
-static_assert(records::namesTheTables(
-                  kKinds, [](const records::StoredTable& t) { return t.otherFile; }, false),
-              "an other-files kind the table catalogue does not mark as one, or the other way round");
+// The kinds are the tables the catalogue marks as other files.
+constexpr auto kKindsCheck = records::checkTableList(
+    kKinds, [](const records::StoredTable& t) { return t.otherFile; }, false);
+static_assert(TableFaultAt<kKindsCheck.row, kKindsCheck.name, kKindsCheck.fault>::none);
 
 // A test's stand-in clock; the system's after a reset of the program state.
 std::function<QDateTime()> gClock;

@@ -16,11 +16,12 @@ namespace quorvane {
 //   below), and the start-up and shutdown steps (RunStartUp, ShutdownResult, BuildDatabaseFromSchema's codes),
 //   which run before or after any window can catch.
 // - qFatal for a fault in the program's own tables and their wiring (a control, panel or menu table, a handler bound
-//   to a window of another class, a PLU box without its rule, the PLU field table and its import ranges, a table the
-//   data-file catalogue lacks): the program stops at once, naming the row, in every build, as no Q_ASSERT would, and
-//   the test that opens the window or reads the table fails there. A table that can be checked as the program
-//   compiles is checked so instead (a static_assert on a consteval check: the PLU field catalogue, the PLU layout
-//   table, the table catalogue's lists).
+//   to a window of another class, a PLU box without its rule, a table the data-file catalogue lacks): the program
+//   stops at once, naming the row, in every build, as no Q_ASSERT would, and the test that opens the window or reads
+//   the table fails there. A table that can be checked as the program compiles is checked so instead, the compiler
+//   naming the row (a static_assert on a consteval check, TableCheck.h: the PLU field catalogue, the PLU layout table
+//   with the data file's own columns, the PLU editor's field table with its import rules and review, the table
+//   catalogue's lists).
 // No error is swallowed, and none is reported as success.
 //
 // The one exception base of the program. Core code throws it (or a subclass) with a message fit for the

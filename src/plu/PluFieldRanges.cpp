@@ -1,6 +1,6 @@
 #include "plu/PluFieldRanges.h"
 
-#include "plu/PluFields.h"
+#include "plu/PluFieldTable.h"
 
 #include <QList>
 
@@ -39,14 +39,18 @@ struct Rule {
     std::optional<Own> own = std::nullopt;         // none: the field table's range
     int textLength = 0;
     bool setsFlag = true; // false: a written value leaves the field's flag as it stands
+    // A field no column of its own fills: the import writes it with that field's column, as that field's rule reads
+    // it. It has no range of its own.
+    std::optional<records::plufields::Field> writtenWith = std::nullopt;
 };
 
 // clang-format off
-const Rule kRules[] = {
+constexpr Rule kRules[] = {
     {.field = f::PLU_No},
     {.field = f::ST_No,               .read = Whole, .own = Own{1, 32767}},
     {.field = f::PLU_MG},
     {.field = f::PLU_Commodity,       .read = Text, .own = Own{}, .textLength = 50},
+    {.field = f::PLU_CommodityFirst,  .writtenWith = f::PLU_Commodity}, // the first line of the name's text
     {.field = f::PLU_Description,     .own = Own{}, .textLength = 50},
     {.field = f::PLU_UPrice},
     {.field = f::PLU_Tare},
@@ -95,7 +99,7 @@ const Rule kRules[] = {
 // clang-format on
 
 // How the import reads a field its row shows: a list position, a check box and a day mask as the number stored.
-Read shownAs(const PluField& row)
+constexpr Read shownAs(const PluField& row)
 {
     switch (row.kind) {
     case K::ListPosition:
@@ -108,19 +112,66 @@ Read shownAs(const PluField& row)
     }
 }
 
+// What makes a rule one the import cannot follow, or leaves a field of the editor without its rule.
+enum class RuleFault : quint8 {
+    None,
+    NeitherRowNorOwn,  // the field has no row of the editor's field table, and no own range and reading
+    ReadingBesideRow,  // it has a row: a reading of its own is one otherwise than the row shows (notAsShown)
+    NotAsShownAsShown, // it is read otherwise than its row shows it, and yet as its row shows it
+    WrittenWithNoRule, // the field whose column writes it has no rule of its own, or is written with another's
+    RuleTwice,         // a field with two rules
+    ShownWithoutRule,  // a field the editor shows has no rule: the import cannot write it
+};
+
+// The place of a field's rule; -1 for none. Places, not pointers: a sanitizing compiler cannot compare a pointer
+// with null as it compiles.
+constexpr int ruleOf(f::Field field)
+{
+    for (std::size_t i = 0; i < std::size(kRules); ++i)
+        if (kRules[i].field == field)
+            return int(i);
+    return -1;
+}
+
+// The first fault of the rules with the editor's field table: the rule's place (from 1; 0: a field the editor shows
+// without a rule), its field and the fault.
+consteval TableCheck<f::Field, RuleFault> checkRules()
+{
+    using enum RuleFault;
+    for (std::size_t i = 0; i < std::size(kRules); ++i) {
+        const Rule& rule = kRules[i];
+        const int at = pluFieldRowOf(rule.field);
+        const auto fault = [&](RuleFault why) { return TableCheck<f::Field, RuleFault>{int(i + 1), rule.field, why}; };
+        if (ruleOf(rule.field) != int(i))
+            return fault(RuleTwice);
+        if (rule.writtenWith) {
+            const int with = ruleOf(*rule.writtenWith);
+            if (with < 0 || kRules[with].writtenWith)
+                return fault(WrittenWithNoRule);
+            continue;
+        }
+        if (at < 0 && (!rule.own || !rule.read))
+            return fault(NeitherRowNorOwn);
+        if (at >= 0 && rule.read)
+            return fault(ReadingBesideRow);
+        if (at >= 0 && rule.notAsShown == shownAs(kPluFields[at]))
+            return fault(NotAsShownAsShown);
+    }
+    for (const PluField& row : kPluFields)
+        if (ruleOf(row.field) < 0)
+            return {0, row.field, ShownWithoutRule};
+    return {};
+}
+constexpr auto kRulesCheck = checkRules();
+static_assert(TableFaultAt<kRulesCheck.row, kRulesCheck.name, kRulesCheck.fault>::none);
+
 QList<PluFieldRange> resolvedRanges()
 {
     QList<PluFieldRange> ranges;
     for (const Rule& rule : kRules) {
+        if (rule.writtenWith)
+            continue;
         const PluField* row = pluField(rule.field);
-        // Table faults: the program stops, naming the field, as the window kit stops on a faulty control table.
-        const auto fault = [&](const char* why) { qFatal("PLU field %s %s", f::name(rule.field), why); };
-        if (!row && (!rule.own || !rule.read))
-            fault("has no row of the PLU field table, and no own range and reading");
-        if (row && rule.read)
-            fault("has a row of the PLU field table: a reading of its own is one otherwise than the row shows");
-        if (row && rule.notAsShown == shownAs(*row))
-            fault("is read otherwise than its row shows it, and yet as its row shows it");
         const Read read = rule.read ? *rule.read : rule.notAsShown ? *rule.notAsShown : shownAs(*row);
         const Own own = rule.own ? *rule.own : Own{row->extra.min, row->extra.max};
         const std::optional<f::Field> flag = rule.setsFlag ? f::flagOf(rule.field) : std::nullopt;

@@ -28,8 +28,8 @@ struct PluFieldRange {
     std::optional<records::plufields::Field> flag = std::nullopt;
 };
 
-// The range of a PLU field by its exact name (letter case counts); nullptr for a field without one, which no
-// import or editor writes.
+// The range of a PLU field by its exact name (letter case counts); nullptr for a field without one, which no import
+// column writes as its own (the name's first line goes with the name's column).
 const PluFieldRange* pluFieldRange(QStringView fieldName);
 
 // Empty when the whole number lies in the field's range; otherwise why not, for the operator.

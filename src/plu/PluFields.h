@@ -5,11 +5,11 @@
 #include "settings/FieldKinds.h"
 
 #include <QDate>
-#include <QList>
 #include <QString>
 #include <QTime>
 
 #include <optional>
+#include <span>
 #include <variant>
 
 namespace quorvane::plu {
@@ -91,7 +91,8 @@ using PluField = fields::FieldRow<records::plufields::Field, PluColumns, EditorP
 // shows "0" (fields::ZeroShown).
 constexpr fields::ZeroShown kPluEditorZero = fields::ZeroShown::Short;
 
-const QList<PluField>& pluFields();
+// The table itself: PluFieldTable.h.
+std::span<const PluField> pluFields();
 // The row of a control; nullptr for a control the table lacks.
 const PluField* pluField(const QString& control);
 // The first row of a field; nullptr for a field no control shows.

@@ -126,13 +126,6 @@ QByteArray buildKvbRecord(const QString& table, const db::Recordset& row, QStrin
         });
 }
 
-void EncodeKVBRecord(const QString& table)
-{
-    const QByteArray rec = buildKvbRecord(table, gRsWork);
-    if (!rec.isEmpty())
-        gRsWork.setValue(QStringLiteral("KVBBinData"), rec);
-}
-
 bool kvbRecordFitsRow(const QString& table, const QByteArray& record, const db::Recordset& row)
 {
     const RecordLayout* l = layoutOf(table);

@@ -26,11 +26,6 @@ void PutTextBytes(QByteArray& buffer, const QString& text, int first, int last);
 QByteArray buildKvbRecord(const QString& table, const db::Recordset& row, QStringList* problems = nullptr,
                           bool composeFlags = false);
 
-// Builds the record of the current row of the shared work recordset for "KVB_20", "KVB_23" or "KVB_14"
-// and puts it into the row's KVBBinData without saving the row; any other table: nothing. Throws
-// CodecError (the row is then left as it was).
-void EncodeKVBRecord(const QString& table);
-
 // Whether `record` is a whole record of the table for `row`: its size, the length it carries and its key.
 bool kvbRecordFitsRow(const QString& table, const QByteArray& record, const db::Recordset& row);
 

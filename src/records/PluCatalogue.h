@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/TableCheck.h"
+
 #include <QStringView>
 #include <QtGlobal>
 
@@ -8,7 +10,7 @@
 
 // The PLU's fields, one catalogue: each field's name, its type in the schema, the Stat2_ flag under which a scale
 // record carries it and, for a status flag, its bit in the status bytes. The wire table (PluLayout.h), the packing of
-// the status bytes (PluFlags.cpp), the PLU editor's rows (plu/PluFields.cpp) and the import's ranges
+// the status bytes (PluFlags.cpp), the PLU editor's rows (plu/PluFieldTable.h) and the import's ranges
 // (plu/PluFieldRanges.cpp) take these from here; a row out of place fails the build.
 namespace quorvane::records::plufields {
 
@@ -210,27 +212,42 @@ inline constexpr FieldEntry kCatalogue[] = {
 
 constexpr bool isStat2Flag(Field f) { return f >= Stat2_MGCode && f <= Stat2_RSData; }
 
-// Each row in the enum's order; each flag a Stat2_ presence flag; each status flag a bit of its own in the bytes of
-// its kind, and only they.
-consteval bool catalogueHolds()
+// What makes a row of the catalogue one its readers cannot follow.
+enum class CatalogueFault : quint8 {
+    None,
+    OutOfOrder,    // the row stands elsewhere than its field in the enum
+    FlagNotStat2,  // its flag is no Stat2_ presence flag
+    BitOutOfPlace, // a status flag without its bit, 0 to 7, in a status byte of its kind, or another field with one
+    BitTaken,      // its bit is an earlier row's
+};
+
+// The first faulty row (from 1), its field and its fault: each row in the enum's order; each flag a Stat2_ presence
+// flag; each status flag a bit of its own in the bytes of its kind, and only they.
+consteval TableCheck<Field, CatalogueFault> checkCatalogue()
 {
+    using enum CatalogueFault;
     for (int i = 0; i < Count; ++i) {
         const FieldEntry& e = kCatalogue[i];
+        const auto fault = [&](CatalogueFault why) { return TableCheck<Field, CatalogueFault>{i + 1, e.field, why}; };
         const bool stat1 = e.field >= Stat1_Unit && e.field <= Stat1_NegativePLU;
         const bool byteOfItsKind = stat1 ? e.packed.byte >= Stat1_Byte1 && e.packed.byte <= Stat1_Byte4
                                          : e.packed.byte >= Stat2_Byte1 && e.packed.byte <= Stat2_Byte16;
-        if (e.field != i || (e.flag && !isStat2Flag(*e.flag)) || (stat1 || isStat2Flag(e.field)) != byteOfItsKind
-            || e.packed.bit < 0 || e.packed.bit > 7)
-            return false;
+        if (e.field != i)
+            return fault(OutOfOrder);
+        if (e.flag && !isStat2Flag(*e.flag))
+            return fault(FlagNotStat2);
+        if ((stat1 || isStat2Flag(e.field)) != byteOfItsKind || e.packed.bit < 0 || e.packed.bit > 7)
+            return fault(BitOutOfPlace);
         for (int k = 0; k < i; ++k)
             if (e.packed.byte != Count && kCatalogue[k].packed.byte == e.packed.byte
                 && kCatalogue[k].packed.bit == e.packed.bit)
-                return false;
+                return fault(BitTaken);
     }
-    return true;
+    return {};
 }
 static_assert(std::size(kCatalogue) == Count, "a PLU field without its catalogue row, or a row without its field");
-static_assert(catalogueHolds(), "a PLU catalogue row out of the enum's order, or a flag or bit out of place");
+inline constexpr auto kCatalogueCheck = checkCatalogue();
+static_assert(TableFaultAt<kCatalogueCheck.row, kCatalogueCheck.name, kCatalogueCheck.fault>::none);
 
 constexpr const char* name(Field f) { return kCatalogue[f].name; }
 // The Stat2_ flag under which a scale record carries the field; none for a field every record carries.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/TableCheck.h"
 #include "records/PluRow.h"
 
 #include <span>
@@ -11,8 +12,9 @@ namespace quorvane::records {
 // The optional fields of a PLU, one table read by the record's encoder and decoder, the data-file writer and the
 // received-PLU loader: per field (its Stat2_ flag is the catalogue's, PluCatalogue.h), how the scale record carries
 // it (rows in record order, the rows of one flag together) and its column in "PLU0UALL.csv". What no row can say
-// stays named code beside its reader: the item-code data's composition, the text blocks' walk, the data file's own
-// columns. The table is checked as it compiles (checkPluLayout below).
+// stays named code beside its reader: the item-code data's composition, the text blocks' walk. The data file's
+// columns of its own between the table's are a table too (kPluOwnColumns), so that the check sees every column of
+// the file. The tables are checked as they compile (checkPluLayout below).
 
 enum class PluWire : quint8 {
     Bcd,       // packed decimal of `width` bytes
@@ -48,6 +50,21 @@ struct PluPart {
 
 // The columns one field takes in the data file.
 constexpr int pluColumnCount(PluColumn form) { return form == PluColumn::Days ? 7 : form == PluColumn::Text ? 2 : 1; }
+
+// The data file's head: columns 0 to 8, the fields every PLU has and the item code's data, written by hand.
+constexpr int kPluHeadColumns = 9;
+
+// What a column of the data file holds that no row of the layout table writes.
+enum class PluOwnValue : quint8 {
+    Empty,
+    Zero,
+    Flag, // the status flag's number; fetched, read back into it
+};
+struct PluOwnColumn {
+    qint8 column;
+    PluOwnValue value;
+    plufields::Field flag = plufields::Count; // Flag: the status flag
+};
 
 namespace detail {
 using namespace plufields;
@@ -87,9 +104,25 @@ inline constexpr PluPart kPluParts[] = {
     {PLU_RSData,          1, Byte,        3, Number, 48, 53},
 };
 // clang-format on
+
+// The data file's columns of its own between those of the table, in column order.
+inline constexpr PluOwnColumn kPluOwnColumns[] = {
+    {30, PluOwnValue::Empty}, {39, PluOwnValue::Flag, Stat1_MemPriceType}, {45, PluOwnValue::Zero},
+    {46, PluOwnValue::Zero},  {47, PluOwnValue::Flag, Stat1_NegativePLU},
+};
 } // namespace detail
 inline constexpr auto& kPluParts = detail::kPluParts;
 inline constexpr int kPluPartCount = int(std::size(kPluParts));
+inline constexpr auto& kPluOwnColumns = detail::kPluOwnColumns;
+
+// The data-file column of its own that holds a status flag; -1 for none.
+constexpr int pluOwnColumnOf(plufields::Field flag)
+{
+    for (const PluOwnColumn& own : kPluOwnColumns)
+        if (own.value == PluOwnValue::Flag && own.flag == flag)
+            return own.column;
+    return -1;
+}
 
 // Calls `step` with each row's index, a std::integral_constant, in table order. Unrolled, so each row's case is
 // chosen at compile time and a codec runs as fast as one written out field by field.
@@ -107,11 +140,14 @@ enum class PluLayoutFault : quint8 {
     FlagCarriesMore, // a text goes from a too long record by its flag, and the item code's flag also says what the
                      // data file's EAN column holds: each has its flag to itself
     WidthNotItsWire,
-    FormNotItsWire,  // its data-file form does not fit its wire or its columns
-    ColumnBefore,    // its data-file column stands before the end of the previous row's
-    FetchedBefore,   // its fetched column stands before the end of the previous row's, or before its own
-    FlagWithoutRow,  // no row carries the flag
-    FieldWithoutRow, // the catalogue gives the field a flag, and no row carries it nor composes it (the item code)
+    FormNotItsWire,      // its data-file form does not fit its wire or its columns
+    ColumnBefore,        // its data-file column stands before the end of the previous row's, or in the head
+    ColumnTaken,         // its data-file columns take a column of the file's own (kPluOwnColumns)
+    FetchedBefore,       // its fetched column stands before the end of the previous row's, or before its own
+    FlagWithoutRow,      // no row carries the flag
+    FieldWithoutRow,     // the catalogue gives the field a flag, and no row carries it nor composes it (the item code)
+    OwnColumnOutOfPlace, // a column of the file's own in the head, out of order, or past the table's last column
+    ColumnLeftOut,       // a column before the row's that neither a row nor the file's own columns write
 };
 
 struct PluLayoutCheck {
@@ -151,13 +187,21 @@ constexpr bool formFits(const PluPart& p)
 }
 } // namespace detail
 
-// The first fault of the table, with its row and field.
-consteval PluLayoutCheck checkPluLayout(std::span<const PluPart> parts)
+// The first fault of the table with the file's own columns, with its row and field.
+consteval PluLayoutCheck checkPluLayout(std::span<const PluPart> parts,
+                                        std::span<const PluOwnColumn> own = kPluOwnColumns)
 {
     using namespace plufields;
     using enum PluLayoutFault;
     bool flagSeen[Count] = {}, fieldSeen[Count] = {};
-    int column = 0, fetched = 0; // the first column a later row may take
+    bool written[128 + 7] = {};                // the data-file columns the rows write: a qint8 and a Days form's
+    int column = kPluHeadColumns, fetched = 0; // the first column a later row may take
+    const auto isOwn = [&](int c) {
+        for (const PluOwnColumn& o : own)
+            if (o.column == c)
+                return true;
+        return false;
+    };
     for (size_t i = 0; i < parts.size(); ++i) {
         const PluPart& p = parts[i];
         const auto fault = [&](PluLayoutFault why) { return PluLayoutCheck{int(i + 1), p.field, why}; };
@@ -173,12 +217,18 @@ consteval PluLayoutCheck checkPluLayout(std::span<const PluPart> parts)
             return fault(WidthNotItsWire);
         if (!detail::formFits(p))
             return fault(FormNotItsWire);
-        if (p.column >= 0 && p.column < column)
+        const bool inFile = p.column >= 0 && p.form != PluColumn::Head;
+        if (inFile && p.column < column)
             return fault(ColumnBefore);
+        for (int c = p.column; inFile && c < p.column + pluColumnCount(p.form); ++c)
+            if (isOwn(c))
+                return fault(ColumnTaken);
         if (p.fetched >= 0 && (p.fetched < fetched || p.fetched < p.column))
             return fault(FetchedBefore);
         flagSeen[p.flag()] = fieldSeen[p.field] = true;
-        if (p.column >= 0)
+        for (int c = p.column; inFile && c < p.column + pluColumnCount(p.form); ++c)
+            written[c] = true;
+        if (inFile)
             column = p.column + pluColumnCount(p.form);
         if (p.fetched >= 0)
             fetched = p.fetched + pluColumnCount(p.form);
@@ -195,16 +245,22 @@ consteval PluLayoutCheck checkPluLayout(std::span<const PluPart> parts)
     for (int f = 0; f < Count; ++f)
         if (flagOf(Field(f)) && !fieldSeen[f] && !composed(*flagOf(Field(f))))
             return {0, Field(f), FieldWithoutRow};
+    for (size_t k = 0; k < own.size(); ++k)
+        if (own[k].column < kPluHeadColumns || own[k].column >= column || (k > 0 && own[k].column <= own[k - 1].column))
+            return {0, own[k].flag, OwnColumnOutOfPlace};
+    // Every column from the head to the table's last is written by a row or is one of the file's own; a column left
+    // out is named by the row that follows it.
+    for (int c = kPluHeadColumns; c < column; ++c)
+        if (!written[c] && !isOwn(c))
+            for (size_t i = 0; i < parts.size(); ++i)
+                if (parts[i].form != PluColumn::Head && parts[i].column > c)
+                    return {int(i + 1), parts[i].field, ColumnLeftOut};
     return {};
 }
 
-// Fails the build on a faulty table, the row, its field and the fault named in the instantiation the compiler
-// reports: PluLayoutFaultAt<3, PLU_Tare, PluLayoutFault::WidthNotItsWire>.
-template<int Row, plufields::Field Field, PluLayoutFault Fault> struct PluLayoutFaultAt {
-    static_assert(Fault == PluLayoutFault::None, "a row of the PLU layout table that its readers cannot follow");
-    static constexpr bool none = true;
-};
+// A faulty table fails the build, naming the row, its field and the fault:
+// TableFaultAt<3, PLU_Tare, PluLayoutFault::WidthNotItsWire>.
 inline constexpr PluLayoutCheck kPluLayoutCheck = checkPluLayout(kPluParts);
-static_assert(PluLayoutFaultAt<kPluLayoutCheck.row, kPluLayoutCheck.field, kPluLayoutCheck.fault>::none);
+static_assert(TableFaultAt<kPluLayoutCheck.row, kPluLayoutCheck.field, kPluLayoutCheck.fault>::none);
 
 } // namespace quorvane::records

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/TableCheck.h"
+
+#include <QtGlobal>
+
 #include <cstddef>
 #include <iterator>
 #include <string_view>
@@ -8,7 +12,7 @@
 // and the start reloads (app/TableDumps), the dump of its scale records (ScaleRecordDumpList), the data file a send
 // gives a scale (datafiles/DataFileWriters), and whether the other-files window edits it (otherfiles/OtherFileKinds).
 // The record dumps are built from it; the other lists keep their own columns and are checked against it as they
-// compile (namesTheTables below).
+// compile (checkTableList below), a fault failing the build with the table's name.
 namespace quorvane::records {
 
 struct StoredTable {
@@ -65,47 +69,85 @@ constexpr const StoredTable* storedTable(std::string_view table)
     return i < 0 ? nullptr : &kStoredTables[i];
 }
 
-// Each table and each file once; a table whose records are dumped is dumped as text too, as the start reloads its
-// rows from the text dump and then its records; an other-files kind has both dumps and a data file.
-consteval bool storedTablesHold()
+// What makes the catalogue one its lists cannot follow.
+enum class StoredTableFault : quint8 {
+    None,
+    RecordDumpWithoutText, // a table whose records are dumped is dumped as text too: the start reloads its rows first
+    OtherFileWithoutFiles, // an other-files kind has both dumps and a data file
+    FileTwice,             // a file an earlier row names
+    TableTwice,
+};
+
+// The first faulty row (from 1), its table and its fault.
+consteval TableCheck<RowName, StoredTableFault> checkStoredTables()
 {
+    using enum StoredTableFault;
     const auto same = [](const char* a, const char* b) { return a && b && std::string_view(a) == b; };
     for (size_t i = 0; i < std::size(kStoredTables); ++i) {
         const StoredTable& t = kStoredTables[i];
-        if ((t.recordDump && !t.textDump) || (t.otherFile && !(t.recordDump && t.dataFile)))
-            return false;
+        const auto fault = [&](StoredTableFault why) {
+            return TableCheck<RowName, StoredTableFault>{int(i + 1), RowName(t.table), why};
+        };
+        if (t.recordDump && !t.textDump)
+            return fault(RecordDumpWithoutText);
+        if (t.otherFile && !(t.recordDump && t.dataFile))
+            return fault(OtherFileWithoutFiles);
         for (size_t k = 0; k < i; ++k) {
             const StoredTable& u = kStoredTables[k];
             for (const char* file : {t.textDump, t.recordDump, t.dataFile})
                 if (same(file, u.textDump) || same(file, u.recordDump) || same(file, u.dataFile))
-                    return false;
+                    return fault(FileTwice);
             if (same(t.table, u.table))
-                return false;
+                return fault(TableTwice);
         }
     }
-    return true;
+    return {};
 }
-static_assert(storedTablesHold(), "a stored table or file twice, or a table without the files its lists need");
+inline constexpr auto kStoredTablesCheck = checkStoredTables();
+static_assert(TableFaultAt<kStoredTablesCheck.row, kStoredTablesCheck.name, kStoredTablesCheck.fault>::none);
 
-// Whether `rows` (each with a `table`) name exactly the tables the catalogue gives the role `has` picks, each once,
-// and, with `inOrder`, in the catalogue's order.
-template<class Rows, class Has> consteval bool namesTheTables(const Rows& rows, Has has, bool inOrder)
+// What makes a list of tables (each row with a `table`) other than the catalogue's list of a role.
+enum class TableListFault : quint8 {
+    None,
+    NotInCatalogue, // the row's table is not in the catalogue
+    NotItsRole,     // the catalogue does not give the table the role (a text dump, a data file …)
+    OutOfOrder,     // the list keeps the catalogue's order, and the row stands before an earlier table of it
+    Twice,          // another row names the table too
+    Missing,        // the catalogue gives the table the role, and no row names it (row 0)
+};
+
+// The first row (from 1) of `rows` that fails to name exactly the tables the catalogue gives the role `has` picks,
+// each once and, with `inOrder`, in the catalogue's order; its table and the fault. Its caller fails the build on a
+// fault: static_assert(TableFaultAt<check.row, check.name, check.fault>::none).
+template<class Rows, class Has>
+consteval TableCheck<RowName, TableListFault> checkTableList(const Rows& rows, Has has, bool inOrder)
 {
+    using enum TableListFault;
     std::ptrdiff_t last = -1;
-    size_t named = 0, picked = 0;
     for (size_t r = 0; r < std::size(rows); ++r) {
+        const auto fault = [&](TableListFault why) {
+            return TableCheck<RowName, TableListFault>{int(r + 1), RowName(rows[r].table), why};
+        };
         const std::ptrdiff_t i = storedTableIndex(rows[r].table);
-        if (i < 0 || !has(kStoredTables[i]) || (inOrder && i <= last))
-            return false;
-        for (size_t o = 0; o < std::size(rows); ++o)
-            if (o != r && std::string_view(rows[o].table) == rows[r].table)
-                return false;
+        if (i < 0)
+            return fault(NotInCatalogue);
+        if (!has(kStoredTables[i]))
+            return fault(NotItsRole);
+        if (inOrder && i <= last)
+            return fault(OutOfOrder);
+        for (size_t o = 0; o < r; ++o)
+            if (std::string_view(rows[o].table) == rows[r].table)
+                return fault(Twice);
         last = i;
-        ++named;
     }
-    for (const StoredTable& t : kStoredTables)
-        picked += has(t) ? 1 : 0;
-    return named == picked;
+    for (const StoredTable& t : kStoredTables) {
+        bool named = false;
+        for (size_t r = 0; r < std::size(rows); ++r)
+            named = named || std::string_view(rows[r].table) == t.table;
+        if (has(t) && !named)
+            return {0, RowName(t.table), Missing};
+    }
+    return {};
 }
 
 } // namespace quorvane::records

@@ -19,9 +19,9 @@ namespace quorvane::fields {
 //   // plu/PluFields.h: a row of the common form with the PLU's own column, its accepted range.
 //   struct PluColumns { qint64 min = 0, max = 0; };
 //   using PluField = fields::FieldRow<records::plufields::Field, PluColumns, EditorPlace>;
-//   // plu/PluFields.cpp
+//   // plu/PluFieldTable.h
 //   using enum fields::Kind;
-//   const QList<PluField> kPluFields{
+//   inline constexpr PluField kRows[] = {
 //       {.control = "meditPLU", .field = f::PLU_No, .kind = Whole, .write = Always, .maxChars = 6, .focusLimit = 6,
 //        .extra = {1, 999999}, .value = at<&E::meditPLU>},
 //       {.control = "meditUPrice", .field = f::PLU_UPrice, .kind = Amount, .decimals = PriceDecimals,

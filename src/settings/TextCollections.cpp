@@ -226,10 +226,6 @@ QStringList loadTextCollections(const QString& group)
     return files.problems({group});
 }
 
-void loadTextCollection(const TextCollectionSource& source, const QString& group) { TextFiles().load(source, group); }
-
-QStringList textFileProblems(const QStringList& groups) { return TextFiles().problems(groups); }
-
 void releaseTextCollections() { programState().texts = TextCollections(); }
 
 } // namespace quorvane::settings

@@ -84,10 +84,6 @@ private:
 
 // Loads every collection from the group, each file read once; returns TextFiles::problems for that group.
 QStringList loadTextCollections(const QString& group);
-// TextFiles().load(source, group), for one collection.
-void loadTextCollection(const TextCollectionSource& source, const QString& group);
-// TextFiles().problems(groups).
-QStringList textFileProblems(const QStringList& groups);
 // Empties every collection.
 void releaseTextCollections();
 

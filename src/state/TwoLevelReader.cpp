@@ -129,10 +129,4 @@ QString ReadGroupSection(const QString& file, const QString& group, const QStrin
     return TwoLevelFile(file).section(group, section).value_or(defaultText);
 }
 
-void LoadSectionToCollection(const QString& file, const QString& group, const QString& section,
-                             LangCollection& collection)
-{
-    TwoLevelFile(file).loadSection(group, section, collection);
-}
-
 } // namespace quorvane

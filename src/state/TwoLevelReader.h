@@ -60,8 +60,4 @@ private:
 // group or the section is missing.
 QString ReadGroupSection(const QString& file, const QString& group, const QString& section, const QString& defaultText);
 
-// Empties the collection and fills it with the key=value entries of the section.
-void LoadSectionToCollection(const QString& file, const QString& group, const QString& section,
-                             LangCollection& collection);
-
 } // namespace quorvane

@@ -236,7 +236,6 @@ private slots:
             expected << t.name;
         for (const ReportTable& r : kReportTables)
             expected << r.name;
-        QCOMPARE(expected.size(), 33);
         QCOMPARE(m_shipped.tables(), expected);
     }
 

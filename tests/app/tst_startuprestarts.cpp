@@ -126,7 +126,7 @@ class TestStartUpRestarts : public StartUpTest {
         for (const char* table : {"KVB_20", "KVB_23"}) {
             gRsWork.openTable(QLatin1String(table));
             for (; !gRsWork.eof(); gRsWork.moveNext())
-                records::EncodeKVBRecord(QLatin1String(table));
+                test::encodeWorkRow(QLatin1String(table));
             gRsWork.close();
         }
     }

@@ -111,8 +111,13 @@ QByteArray lineWith(const QString& columns)
     return pieces.join(',');
 }
 
+// The place of a field's row in the table as it is, its row number for a fault, and the table without the row.
+constexpr int at(plufields::Field f) { return int(std::ranges::find(kPluParts, f, &PluPart::field) - kPluParts); }
+constexpr int rowOf(plufields::Field f) { return at(f) + 1; }
+constexpr void drop(std::span<PluPart> t, plufields::Field f) { std::shift_left(t.begin() + at(f), t.end(), 1); }
+
 // Whether the table's check finds the row, field and fault expected in the table as a change leaves it, its first
-// `count` rows. The faults are checked as this test compiles, as the table's own check is.
+// `count` rows, found by their fields. The faults are checked as this test compiles, as the table's own check is.
 consteval bool finds(PluLayoutCheck expected, void (*change)(std::span<PluPart> parts), int count = kPluPartCount)
 {
     std::array<PluPart, kPluPartCount> parts = std::to_array(kPluParts);
@@ -121,16 +126,19 @@ consteval bool finds(PluLayoutCheck expected, void (*change)(std::span<PluPart> 
     return found.row == expected.row && found.field == expected.field && found.fault == expected.fault;
 }
 using enum PluLayoutFault;
+using namespace plufields;
 // clang-format off
-static_assert(finds({0, plufields::Count, None}, [](std::span<PluPart>) {}), "the table as it is");
-static_assert(finds({3, plufields::PLU_Tare, WidthNotItsWire}, [](std::span<PluPart> t) { t[2].width = 5; }), "a width its wire has not");
-static_assert(finds({27, plufields::PLU_MemDisc4, FlagRowsApart}, [](std::span<PluPart> t) { std::swap(t[25], t[27]); }), "a flag's rows apart");
-static_assert(finds({24, plufields::PLU_MemDisc1, FlagCarriesMore}, [](std::span<PluPart> t) { t[23] = {plufields::PLU_MemDisc1, 0, PluWire::TextBlock, 0, PluColumn::Text, 40, 40}; }), "a text sharing its flag");
-static_assert(finds({4, plufields::PLU_CoupledPLUNo, ColumnBefore}, [](std::span<PluPart> t) { t[3].column = 10; }), "columns out of order");
-static_assert(finds({22, plufields::PLU_Commodity, FormNotItsWire}, [](std::span<PluPart> t) { t[21].form = PluColumn::Number; }), "a form its wire has not");
-static_assert(finds({2, plufields::PLU_UPrice, NoOptionalField}, [](std::span<PluPart> t) { t[1].field = plufields::PLU_UPrice; }), "a field with no flag");
-static_assert(finds({0, plufields::Stat2_RSData, FlagWithoutRow}, [](std::span<PluPart>) {}, kPluPartCount - 1), "a flag without a row");
-static_assert(finds({0, plufields::PLU_MemDisc4, FieldWithoutRow}, [](std::span<PluPart> t) { std::copy(t.begin() + 27, t.end(), t.begin() + 26); }, kPluPartCount - 1), "a flagged field without a row");
+static_assert(finds({0, Count, None}, [](std::span<PluPart>) {}), "the table as it is");
+static_assert(finds({rowOf(PLU_Tare), PLU_Tare, WidthNotItsWire}, [](std::span<PluPart> t) { t[at(PLU_Tare)].width = 5; }), "a width its wire has not");
+static_assert(finds({rowOf(PLU_MemDisc4), PLU_MemDisc4, FlagRowsApart}, [](std::span<PluPart> t) { std::swap(t[at(PLU_MemDisc3)], t[at(PLU_Cost)]); }), "a flag's rows apart");
+static_assert(finds({rowOf(PLU_MemDisc1), PLU_MemDisc1, FlagCarriesMore}, [](std::span<PluPart> t) { t[at(PLU_MemDisc1)] = {PLU_MemDisc1, 0, PluWire::TextBlock, 0, PluColumn::Text, 40, 40}; }), "a text sharing its flag");
+static_assert(finds({rowOf(PLU_CoupledPLUNo), PLU_CoupledPLUNo, ColumnBefore}, [](std::span<PluPart> t) { t[at(PLU_CoupledPLUNo)].column = t[at(PLU_Tare)].column; }), "columns out of order");
+static_assert(finds({rowOf(PLU_Cost), PLU_Cost, ColumnTaken}, [](std::span<PluPart> t) { ++t[at(PLU_Cost)].column; }), "a column shifted onto one of the file's own");
+static_assert(finds({rowOf(PLU_Commodity), PLU_Commodity, FormNotItsWire}, [](std::span<PluPart> t) { t[at(PLU_Commodity)].form = PluColumn::Number; }), "a form its wire has not");
+static_assert(finds({rowOf(PLU_MG), PLU_UPrice, NoOptionalField}, [](std::span<PluPart> t) { t[at(PLU_MG)].field = PLU_UPrice; }), "a field with no flag");
+static_assert(finds({0, Stat2_RSData, FlagWithoutRow}, [](std::span<PluPart> t) { drop(t, PLU_RSData); }, kPluPartCount - 1), "a flag without a row");
+static_assert(finds({0, PLU_MemDisc4, FieldWithoutRow}, [](std::span<PluPart> t) { drop(t, PLU_MemDisc4); }, kPluPartCount - 1), "a flagged field without a row");
+static_assert(finds({rowOf(PLU_RSData), PLU_RSData, ColumnLeftOut}, [](std::span<PluPart> t) { ++t[at(PLU_RSData)].column; }), "a column no row writes");
 // clang-format on
 
 } // namespace

@@ -422,9 +422,10 @@ private slots:
         if (!row.entry.isEmpty())
             ui::menuEntry(w, row.entry)->trigger();
 
+        const TwoLevelFile language(languageFile);
         LangCollection menus, cmd;
-        LoadSectionToCollection(languageFile, row.group, QStringLiteral("frmMain_Menu"), menus);
-        LoadSectionToCollection(languageFile, row.group, QStringLiteral("frmMain_cmd"), cmd);
+        language.loadSection(row.group, QStringLiteral("frmMain_Menu"), menus);
+        language.loadSection(row.group, QStringLiteral("frmMain_cmd"), cmd);
         for (const ui::MenuEntry& e : frmMain::kMenus.entries)
             if (!e.captionKey().isEmpty())
                 QCOMPARE(ui::menuEntry(w, e.objectName())->text(), menus.text(e.captionKey()));
@@ -435,7 +436,7 @@ private slots:
                  row.group == QLatin1String("Other"));
         QCOMPARE(button(w, "cmdDel")->text(), button(w, "cmdDlelte")->text());
         LangCollection tabs;
-        LoadSectionToCollection(languageFile, row.group, QStringLiteral("frmMain_sstab"), tabs);
+        language.loadSection(row.group, QStringLiteral("frmMain_sstab"), tabs);
         QCOMPARE(w->findChild<QTabWidget*>(QStringLiteral("SSTabPLU"))->tabText(2),
                  tabs.text(QStringLiteral("MainTab2")));
 

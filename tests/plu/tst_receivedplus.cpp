@@ -262,7 +262,7 @@ private slots:
             got << control + QLatin1Char('=') + labels.value(control, shown(view.value(control)));
         }
         QCOMPARE(got.join(QLatin1Char(';')), QString::fromLatin1(row.expected));
-        QCOMPARE(view.values.size(), pluFields().size());
+        QCOMPARE(view.values.size(), qsizetype(pluFields().size()));
     }
 
     void targetLists_data() { test::addDataRows<TargetCase>(kTargetCases); }

@@ -111,8 +111,8 @@ private slots:
         gPresetKeys() = PresetKeyState();
         gStoreTree() = StoreTreeState();
         gDBConnection.exec(QStringLiteral("DELETE FROM KVB_41"));
-        LoadSectionToCollection(programPath(QLatin1String(paths::ParameterFile)), QStringLiteral("Standard"),
-                                QStringLiteral("PresetKey"), gParPresetKey);
+        TwoLevelFile(programPath(QLatin1String(paths::ParameterFile)))
+            .loadSection(QStringLiteral("Standard"), QStringLiteral("PresetKey"), gParPresetKey);
         gStoreTree().gCurScaleIP = kScale;
     }
 

@@ -23,7 +23,7 @@ const QVariantMap kFlexible3{{"FBar_No", 3},        {"FBar_Type", 1},     {"FBar
 QByteArray encodeOnly(const QString& table)
 {
     gRsWork.openTable(table);
-    EncodeKVBRecord(table);
+    encodeWorkRow(table);
     gRsWork.update();
     const QByteArray rec = gRsWork.bytesValue("KVBBinData");
     gRsWork.close();
@@ -136,7 +136,7 @@ private slots:
         values.insert("KVBBinData", QByteArray("old"));
         addRow(row.table, values);
         gRsWork.openTable(row.table);
-        QVERIFY_THROWS_EXCEPTION(CodecError, EncodeKVBRecord(row.table));
+        QVERIFY_THROWS_EXCEPTION(CodecError, encodeWorkRow(row.table));
         QCOMPARE(gRsWork.bytesValue("KVBBinData"), QByteArray("old"));
         gRsWork.close();
     }
@@ -145,7 +145,7 @@ private slots:
     {
         const qint64 id = addRow("KVB_44", {{"Clerk_No", 1}, {"Name", "Ann"}, {"KVBBinData", hex("00000001")}});
         gRsWork.openTable("KVB_44");
-        EncodeKVBRecord("KVB_44");
+        encodeWorkRow("KVB_44");
         QVERIFY(!gRsWork.isEditing());
         gRsWork.close();
         QVERIFY(DecodeKVBRecords("KVB_44", nullptr));

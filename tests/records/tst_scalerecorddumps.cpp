@@ -172,7 +172,7 @@ private slots:
         tx.commit();
         // Encode the flexible barcodes and departments the way their editors do, except the last ones.
         gRsWork.openTable("KVB_14");
-        EncodeKVBRecord("KVB_14");
+        encodeWorkRow("KVB_14");
         gRsWork.close();
 
         const QString first = folder("first");
@@ -239,7 +239,7 @@ private slots:
     {
         const QString out = folder("out");
         save(out, QString());
-        QCOMPARE(QDir(out).entryList(QDir::Files).size(), 15);
+        QCOMPARE(QDir(out).entryList(QDir::Files).size(), qsizetype(dumps::dumpFiles().size()));
         for (const QString& name : QDir(out).entryList(QDir::Files))
             QCOMPARE(fileBytes(out + '/' + name), QByteArray());
         QStringList messages;

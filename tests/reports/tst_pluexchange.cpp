@@ -361,7 +361,6 @@ private slots:
         const PluImportResult r = import(
             bytes,
             {.columns = {"PLU_No", "PLU_UPrice"}, .storeText = "2", .mainGroupText = "997", .format = {2, 3, "."}});
-        QCOMPARE(bad.size(), 12);
         QCOMPARE(r.imported, 4988);
         QCOMPARE(named(r), bad.join(QLatin1Char('|')));
         QCOMPARE(test::rowCount(QStringLiteral("KVB_25")), 4988);

@@ -94,7 +94,7 @@ struct DamagedFile {
     const char* file = "ini/language.ini";
     const char* as = nullptr; // the name it is written under; nullptr: `file`
     QByteArray (*damage)(const QByteArray& shipped) = [](const QByteArray& shipped) { return shipped; };
-    QStringList said = {};     // by textFileProblems, each relative to the program folder
+    QStringList said = {};     // by TextFiles::problems, each relative to the program folder
     const char* writeErr = ""; // msgbox's fileWriteErr after loading the Chinese group; empty: not checked
 };
 
@@ -142,7 +142,7 @@ private slots:
             QCOMPARE(m.captured(2), QLatin1String(s.section));
             byName.insert(m.captured(1), s);
         }
-        QCOMPARE(byName.size(), 33);
+        QCOMPARE(byName.size(), settings::textCollectionSources().size());
 
         // langMsg(key) is gLangMsg's text of the key; the helper's own lookup is checked at its callers.
         static const QRegularExpression call(
@@ -181,7 +181,7 @@ private slots:
             const settings::TextCollectionSource& s = byName[l.collection];
             for (const QString& group : Groups) {
                 LangCollection c;
-                LoadSectionToCollection(programPath(QLatin1String(s.file)), group, QLatin1String(s.section), c);
+                TwoLevelFile(programPath(QLatin1String(s.file))).loadSection(group, QLatin1String(s.section), c);
                 if (!c.contains(l.key))
                     missing << QStringLiteral("%1 [%2] <%3> (%4)").arg(l.key, QLatin1String(s.section), group, l.where);
             }
@@ -233,7 +233,7 @@ private slots:
                      qPrintable(l.where + QStringLiteral(": no language section ") + l.collection));
             for (const QString& group : Groups) {
                 LangCollection c;
-                LoadSectionToCollection(programPath(QLatin1String(paths::LanguageFile)), group, l.collection, c);
+                TwoLevelFile(programPath(QLatin1String(paths::LanguageFile))).loadSection(group, l.collection, c);
                 if (!c.contains(l.key))
                     missing << QStringLiteral("%1 [%2] <%3> (%4)").arg(l.key, l.collection, group, l.where);
             }
@@ -285,17 +285,17 @@ private slots:
         QStringList said;
         for (const QString& line : std::as_const(row.said))
             said << folder.filePath(line);
-        QCOMPARE(settings::textFileProblems(Groups), said);
+        QCOMPARE(settings::TextFiles().problems(Groups), said);
         for (const settings::TextCollectionSource& source : settings::textCollectionSources())
             if (source.collection == &gLangMsg)
-                settings::loadTextCollection(source, QStringLiteral("Chinese"));
+                settings::TextFiles().load(source, QStringLiteral("Chinese"));
         if (*row.writeErr)
             QCOMPARE(gLangMsg.text(QStringLiteral("fileWriteErr")), QString::fromUtf8(row.writeErr));
         QVERIFY(gLangMsg.contains(QStringLiteral("langFileErr")));
         // The parameters of a group the file cannot give are the built-in ones: a new PLU inherits its bar format.
         for (const settings::TextCollectionSource& source : settings::textCollectionSources())
             if (source.collection == &gParEANDisp || source.collection == &gParEANEdit)
-                settings::loadTextCollection(source, QStringLiteral("Other"));
+                settings::TextFiles().load(source, QStringLiteral("Other"));
         QCOMPARE(gParEANDisp.text(QStringLiteral("REF")), QStringLiteral("-- Inherited"));
         QCOMPARE(gParEANEdit.count(), 20);
     }
@@ -303,8 +303,8 @@ private slots:
     void missingKeyAndSectionDoNotStop()
     {
         LangCollection c;
-        LoadSectionToCollection(programPath(QLatin1String(paths::LanguageFile)), QStringLiteral("Standard"),
-                                QStringLiteral("no_such_section"), c);
+        TwoLevelFile(programPath(QLatin1String(paths::LanguageFile)))
+            .loadSection(QStringLiteral("Standard"), QStringLiteral("no_such_section"), c);
         QCOMPARE(c.count(), 0);
         QCOMPARE(c.text(QStringLiteral("anyKey")), QStringLiteral("anyKey"));
     }

@@ -70,7 +70,7 @@ private slots:
         QFETCH(CollectionsRow, row);
         LangCollection c;
         c.add(QStringLiteral("stale"), QStringLiteral("entry"));
-        LoadSectionToCollection(writeFile(row.file), row.group, row.section, c);
+        TwoLevelFile(writeFile(row.file)).loadSection(row.group, row.section, c);
         QCOMPARE(entries(c), row.expected);
         QVERIFY(!QFileInfo::exists(QDir(m_dir.path()).filePath(QStringLiteral("$_Chartemp.txx"))));
     }
@@ -96,8 +96,8 @@ private slots:
     {
         LangCollection c;
         c.add(QStringLiteral("old"), QStringLiteral("text"));
-        LoadSectionToCollection(m_dir.filePath(QStringLiteral("nowhere.ini")), QStringLiteral("G"), QStringLiteral("S"),
-                                c);
+        TwoLevelFile(m_dir.filePath(QStringLiteral("nowhere.ini")))
+            .loadSection(QStringLiteral("G"), QStringLiteral("S"), c);
         QCOMPARE(c.count(), 0);
         // A missing key reads as the key itself, so the gap shows without breaking anything.
         QCOMPARE(c.text(QStringLiteral("linkADO")), QStringLiteral("linkADO"));

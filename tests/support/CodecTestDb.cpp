@@ -1,6 +1,7 @@
 #include "CodecTestDb.h"
 
 #include "app/SchemaBuilder.h"
+#include "records/KvbRecords.h"
 #include "records/PluRecord.h"
 #include "settings/TextCollections.h"
 #include "state/SharedData.h"
@@ -140,6 +141,13 @@ void updateRow(const QString& table, qint64 rowid, const QVariantMap& values)
     for (auto it = values.constBegin(); it != values.constEnd(); ++it)
         rs.setValue(it.key(), it.value());
     rs.update();
+}
+
+void encodeWorkRow(const QString& table)
+{
+    const QByteArray rec = records::buildKvbRecord(table, gRsWork);
+    if (!rec.isEmpty())
+        gRsWork.setValue(QStringLiteral("KVBBinData"), rec);
 }
 
 FailingWrites::FailingWrites(const QString& clause)

@@ -61,6 +61,9 @@ QVariantMap rowValues(const QString& table, qint64 rowid);
 QList<qint64> rowIds(const QString& table);
 // Sets fields of a row.
 void updateRow(const QString& table, qint64 rowid, const QVariantMap& values);
+// Puts the record of the work recordset's current row of KVB_20, KVB_23 or KVB_14 into its KVBBinData, unsaved, as
+// the node dialogs build it; another table's row is left alone. Throws CodecError, leaving the row as it was.
+void encodeWorkRow(const QString& table);
 
 // Makes the writes a trigger clause names fail ("BEFORE INSERT ON KVB_41 WHEN NEW.Number = 59"), as a refusing
 // database fails them, while the object lives: a temporary trigger on the shared connection aborts them, and goes

@@ -87,11 +87,7 @@ void closeMainWindow()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void loadTexts(const QString& group)
-{
-    for (const settings::TextCollectionSource& s : settings::textCollectionSources())
-        settings::loadTextCollection(s, group);
-}
+void loadTexts(const QString& group) { settings::loadTextCollections(group); }
 
 void emptyTables(std::initializer_list<const char*> tables)
 {

@@ -5,6 +5,7 @@
 #include "platform/ui/HandlerRun.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Widgets.h"
+#include "plu/PluFieldTable.h"
 #include "plu/ReceivedPlus.h"
 #include "plu/ReceivedRecordView.h"
 #include "plu/ui/PluEditorControls.h"
@@ -29,6 +30,9 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include <span>
+#include <string_view>
+
 namespace quorvane::plu {
 
 using namespace ui;
@@ -41,10 +45,67 @@ MsgText dbReadErr() { return langMsg(QStringLiteral("dbReadErr")); }
 
 // The record view: the PLU editor's controls, laid out as the editor lays them out, on pages and frames of the
 // window's own; meditMG stands in place of the main-group list and the department, and the text buttons are left out.
+// The editor's rows it takes, by where it places them:
+constexpr const char* kBasicRows[] = {"lblPLU",         "meditPLU",         "lblName",       "txtName",
+                                      "lblDescription", "meditDescription", "lblUPrice",     "meditUPrice",
+                                      "lblPriceUnit",   "combSymbol",       "lblTare",       "meditTare",
+                                      "lblTareG",       "chkWeighed",       "lblCoupledPLU", "meditCoupledPLU",
+                                      "chkUPoverride",  "chknegativePLU",   "lblMG"};
+constexpr const char* kMainGroupView = "meditMG";
+constexpr const char* kMemberRows[] = {"lblMemDiscType", "combMemDiscType", "lblMemDisc", "meditMemDisc",
+                                       "lblMemDiscPerSym"};
+constexpr const char* kCostLabel[] = {"lblCost"};
+constexpr const char* kCostBox[] = {"meditCost"};
+constexpr const char* kCodesRows[] = {
+    "Frame5",        "lblItemCode",     "meditItemCode",  "combRSData",     "lblBarCodeFormat", "combBarcodeFormat",
+    "lblReference",  "lblFlagCode",     "meditFlagCode1", "meditFlagCode2", "Frame3",           "lblTaxNum",
+    "meditTaxNum",   "lblTax2Num",      "meditTax2Num",   "Frame4",         "lblDiscScheNum",   "meditDiscScheNum",
+    "lblPriScheNum", "meditPriScheNum", "Frame8",         "lblIngrNum",     "meditIngrNum",     "lblSMsgNum",
+    "meditSMsgNum"};
+constexpr const char* kDiscountRows[] = {
+    "Frame2",           "lblDiscType",      "combDiscType",       "chkPricePriority",
+    "Frame1",           "lblStartDate",     "DTPickerStartDate",  "lblEndDate",
+    "DTPickerEndDate",  "lblStartTime",     "DTPickerStartTime",  "lblEndTime",
+    "DTPickerEndTime",  "lblDiscDayOfWeek", "meditDiscDayOfWeek", "lblDiscDay",
+    "FrameDisc1",       "lblDiscLmt1",      "meditDiscLimit1",    "lblDiscLimit1G",
+    "lblDiscLmtPer1",   "meditDiscLmtPer1", "lblDiscLmtPerSym1",  "FrameDisc2",
+    "lblDiscLmt2",      "meditDiscLimit2",  "lblDiscLimit2G",     "lblDiscLmtPer2",
+    "meditDiscLmtPer2", "lblDiscLmtPerSym2"};
+
+constexpr std::span<const char* const> kTakenRows[] = {kBasicRows, kMemberRows, kCostLabel,
+                                                       kCostBox,   kCodesRows,  kDiscountRows};
+
+// Whether the view takes the control: by its name, or a control array's element by the array's name.
+consteval bool takes(std::string_view control)
+{
+    const std::string_view array = control.substr(0, control.find('('));
+    for (std::span<const char* const> rows : kTakenRows)
+        for (std::string_view taken : rows)
+            if (taken == control || taken == array)
+                return true;
+    return control == kMainGroupView;
+}
+
+enum class ViewFault : quint8 { None, ControlNotTaken };
+
+// Each control of the PLU field table is on the view, the one its row names for the view or else its own: the row
+// of the field table that the view lacks, and its field.
+consteval TableCheck<records::plufields::Field, ViewFault> checkViewControls()
+{
+    for (std::size_t i = 0; i < kPluFields.size(); ++i) {
+        const PluField& row = kPluFields[i];
+        if (!takes(row.extra.viewControl ? row.extra.viewControl : row.control))
+            return {int(i + 1), row.field, ViewFault::ControlNotTaken};
+    }
+    return {};
+}
+constexpr auto kViewCheck = checkViewControls();
+static_assert(TableFaultAt<kViewCheck.row, kViewCheck.name, kViewCheck.fault>::none);
+
 QList<Control> recordViewRows()
 {
     const QList<Control> editor = pluPanelRows();
-    const auto take = [&](std::initializer_list<const char*> names, const char* on, QPoint shift) {
+    const auto take = [&](std::span<const char* const> names, const char* on, QPoint shift) {
         QStringList taken;
         for (const char* name : names)
             taken << QString::fromLatin1(name);
@@ -57,31 +118,11 @@ QList<Control> recordViewRows()
                tabPage("pageUpload(2)").in("SSTabPLUupload").caption("MainTab1"),
                tabPage("pageUpload(3)").in("SSTabPLUupload").caption("MainTab2"),
            }
-    + take({"lblPLU", "meditPLU", "lblName", "txtName", "lblDescription", "meditDescription", "lblUPrice",
-            "meditUPrice", "lblPriceUnit", "combSymbol", "lblTare", "meditTare", "lblTareG", "chkWeighed",
-            "lblCoupledPLU", "meditCoupledPLU", "chkUPoverride", "chknegativePLU", "lblMG"},
-           "Frame6", {-60, 135})
-        + panelRows<PluPanel>({textBox("meditMG", {1680, 3090, 1500, 345}).in("Frame6")})
-        + take({"lblMemDiscType", "combMemDiscType", "lblMemDisc", "meditMemDisc", "lblMemDiscPerSym"}, "Frame12",
-               {-6870, 135})
-        + take({"lblCost"}, "Frame12", {0, -675}) + take({"meditCost"}, "Frame12", {240, -675})
-        + take({"Frame5",           "lblItemCode",       "meditItemCode", "combRSData",
-                "lblBarCodeFormat", "combBarcodeFormat", "lblReference",  "lblFlagCode",
-                "meditFlagCode1",   "meditFlagCode2",    "Frame3",        "lblTaxNum",
-                "meditTaxNum",      "lblTax2Num",        "meditTax2Num",  "Frame4",
-                "lblDiscScheNum",   "meditDiscScheNum",  "lblPriScheNum", "meditPriScheNum",
-                "Frame8",           "lblIngrNum",        "meditIngrNum",  "lblSMsgNum",
-                "meditSMsgNum"},
-               "pageUpload(2)", {})
-        + take({"Frame2",           "lblDiscType",      "combDiscType",       "chkPricePriority",
-                "Frame1",           "lblStartDate",     "DTPickerStartDate",  "lblEndDate",
-                "DTPickerEndDate",  "lblStartTime",     "DTPickerStartTime",  "lblEndTime",
-                "DTPickerEndTime",  "lblDiscDayOfWeek", "meditDiscDayOfWeek", "lblDiscDay",
-                "FrameDisc1",       "lblDiscLmt1",      "meditDiscLimit1",    "lblDiscLimit1G",
-                "lblDiscLmtPer1",   "meditDiscLmtPer1", "lblDiscLmtPerSym1",  "FrameDisc2",
-                "lblDiscLmt2",      "meditDiscLimit2",  "lblDiscLimit2G",     "lblDiscLmtPer2",
-                "meditDiscLmtPer2", "lblDiscLmtPerSym2"},
-               "pageUpload(3)", {});
+    + take(kBasicRows, "Frame6", {-60, 135})
+        + panelRows<PluPanel>({textBox(kMainGroupView, {1680, 3090, 1500, 345}).in("Frame6")})
+        + take(kMemberRows, "Frame12", {-6870, 135}) + take(kCostLabel, "Frame12", {0, -675})
+        + take(kCostBox, "Frame12", {240, -675}) + take(kCodesRows, "pageUpload(2)", {})
+        + take(kDiscountRows, "pageUpload(3)", {});
 }
 
 } // namespace

@@ -96,8 +96,8 @@ QString proposedCaption(NodeKind kind, const QString& shown)
     if (!k || keepable(shown))
         return shown;
     LangCollection standard;
-    LoadSectionToCollection(programPath(QLatin1String(paths::LanguageFile)), settings::languageNameFor(0),
-                            QStringLiteral("frmMain_Menu"), standard);
+    TwoLevelFile(programPath(QLatin1String(paths::LanguageFile)))
+        .loadSection(settings::languageNameFor(0), QStringLiteral("frmMain_Menu"), standard);
     const QString caption = standard.value(QLatin1String(k->entry));
     return keepable(caption) ? caption : QString();
 }

@@ -300,6 +300,24 @@ private slots:
         QCOMPARE(gParEANEdit.count(), 20);
     }
 
+    // A language file that cannot be read shows the failures in the words the English group gives them.
+    void standInsSayWhatTheShippedFileSays()
+    {
+        QTemporaryDir folder;
+        setProgramFolder(folder.path());
+        const auto restore = qScopeGuard([] { setProgramFolder(DataDir); });
+        LangCollection shipped;
+        for (const settings::TextCollectionSource& source : settings::textCollectionSources())
+            if (source.collection == &gLangMsg) {
+                settings::TextFiles().load(source, QStringLiteral("Standard"));
+                TwoLevelFile(DataDir + QStringLiteral("/ini/language.ini"))
+                    .loadSection(QStringLiteral("Standard"), QLatin1String(source.section), shipped);
+            }
+        QVERIFY(gLangMsg.count() > 10);
+        for (const QString& key : gLangMsg.keys())
+            QCOMPARE(gLangMsg.text(key), shipped.text(key));
+    }
+
     void missingKeyAndSectionDoNotStop()
     {
         LangCollection c;

@@ -52,7 +52,8 @@ namespace {
 
 // A command that pumps events or waits in its dialog, and the closes that arrive while it runs: "own" its window,
 // "main" the main window, "all" every window at once (QApplication::closeAllWindows), "quit" a quit event (a
-// session's logout), at the command's first pump; "main@list" the main window at the first pump of the next PLU
+// session's logout), at the command's first pump; "late quit" one posted as that pump delivers its events, so still
+// posted when it returns, no later pump following; "main@list" the main window at the first pump of the next PLU
 // list load (the list the main window reloads when a tool window has closed). The command "exit" is the program's
 // end, its own window the closing one; "transfer" a transfer session, whose closes come while it waits for the scale;
 // "tool window" no command at all, a tool window open; "save question" the main window's close over an edited PLU, its
@@ -192,6 +193,8 @@ private slots:
             {.name = "exit, quit", .command = "exit", .closes = {"quit"}, .kept = "KVB_25:50 KVB_41:0"},
             {.name = "exit's save question, quit", .command = "save question", .closes = {"quit"}, .kept = "KVB_25:50 KVB_41:0 PLU1:250"},
             {.name = "received review's showing, quit", .command = "review", .closes = {"quit"}, .kept = "KVB_25:50 KVB_41:0"},
+            {.name = "received review's showing, a quit still posted when its pump returns", .command = "review", .closes = {"late quit"}, .kept = "KVB_25:50 KVB_41:0"},
+            {.name = "key assignment, a quit still posted as its dialog shows", .command = "keys", .closes = {"quit"}, .kept = "KVB_25:50 KVB_41:24"},
         });
         // clang-format on
     }
@@ -238,6 +241,9 @@ private slots:
             QWidget* target = next == QLatin1String("own") ? own.data() : main;
             if (next == QLatin1String("quit"))
                 QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
+            else if (next == QLatin1String("late quit"))
+                QMetaObject::invokeMethod(
+                    qApp, [] { QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit)); }, Qt::QueuedConnection);
             else if (next == QLatin1String("all"))
                 QMetaObject::invokeMethod(
                     qApp, [] { QApplication::closeAllWindows(); }, Qt::QueuedConnection);
@@ -245,7 +251,8 @@ private slots:
                 QMetaObject::invokeMethod(
                     target, [target] { target->close(); }, Qt::QueuedConnection);
             // The command pumps once more after the close, as a long one does: a window deleted then is gone under it.
-            events::atNextPump([] {});
+            if (next != QLatin1String("late quit"))
+                events::atNextPump([] {});
             if (closes.value(0) == QLatin1String("main@list"))
                 plu::observePLUListLoads([&](auto...) {
                     if (!closes.isEmpty())

@@ -12,6 +12,7 @@
 #include "app/ui/Main.h"
 #include "mainwindow/ui/ToolWindows.h"
 #include "mainwindow/ui/frmMain.h"
+#include "otherfiles/ui/frmOtherFile.h"
 #include "platform/events/DoEvents.h"
 #include "platform/ui/HandlerRun.h"
 #include "platform/ui/MenuTable.h"
@@ -51,7 +52,8 @@ namespace {
 
 // A command that pumps events or waits in its dialog, and the closes that arrive while it runs: "own" its window,
 // "main" the main window, "all" every window at once (QApplication::closeAllWindows), "quit" a quit event (a
-// session's logout), at the command's first pump; "main@list" the main window at the first pump of the next PLU
+// session's logout), at the command's first pump; "late quit" one posted as that pump delivers its events, so still
+// posted when it returns, no later pump following; "main@list" the main window at the first pump of the next PLU
 // list load (the list the main window reloads when a tool window has closed). The command "exit" is the program's
 // end, its own window the closing one; "transfer" a transfer session, whose closes come while it waits for the scale;
 // "tool window" no command at all, a tool window open; "save question" the main window's close over an edited PLU, its
@@ -92,6 +94,18 @@ void addStore()
     test::addRow("SECT", {{"ST_No", 1}, {"SECT_No", 1}, {"SECT_Name", "Front"}});
 }
 
+// The other-files window open on clerk 4, "Qu" typed into its name, which keeps the focus.
+QWidget* typeClerkName(frmMain* main)
+{
+    main->menuEditOtherFiles_Click();
+    QWidget* window = ui::windows().tool<otherfiles::frmOtherFile>();
+    ui::setListIndex(window->findChild<QComboBox*>(QStringLiteral("combClerkNo")), 3);
+    auto* name = window->findChild<QLineEdit*>(QStringLiteral("txtClerkName"));
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("Qu"));
+    return window;
+}
+
 QString kept(const QString& exportPath)
 {
     QString out = gDBConnection
@@ -101,6 +115,8 @@ QString kept(const QString& exportPath)
     if (const QVariant price = gDBConnection.scalar("SELECT PLU_UPrice FROM KVB_25 WHERE PLU_No=1");
         !price.isNull() && price.toInt() != 100)
         out += QStringLiteral(" PLU1:%1").arg(price.toInt());
+    if (const QVariant clerk = gDBConnection.scalar("SELECT Name FROM KVB_44 WHERE Clerk_No=4"); !clerk.isNull())
+        out += QStringLiteral(" clerk4:%1").arg(clerk.toString());
     if (QFile::exists(exportPath))
         out += QStringLiteral(" export:%1").arg(test::readFile(exportPath).count('\n'));
     return out;
@@ -113,6 +129,7 @@ struct RequestEndsTheProgramOrderlyRow {
     int signal;
     QString open{};       // what is at work when the request comes
     QStringList before{}; // what has ended when the closing window shows
+    int code = 0;         // 1: the exit could not save, its working database kept
 };
 
 class TestTermination : public QObject {
@@ -167,6 +184,7 @@ private slots:
             {.name = "key assignment, own", .command = "keys", .closes = {"own"}, .kept = "KVB_25:50 KVB_41:24"},
             {.name = "key assignment, main", .command = "keys", .closes = {"main"}, .kept = "KVB_25:50 KVB_41:24"},
             {.name = "no command, a tool window open, quit", .command = "tool window", .closes = {"quit"}, .kept = "KVB_25:50 KVB_41:0"},
+            {.name = "no command, a clerk name typed and not left, quit", .command = "clerk", .closes = {"quit"}, .kept = "KVB_25:50 KVB_41:0 clerk4:Qu"},
             {.name = "import, quit", .command = "import", .closes = {"quit"}, .kept = "KVB_25:1050 KVB_41:0"},
             {.name = "transfer session, quit", .command = "transfer", .closes = {"quit"}, .kept = "KVB_25:50 KVB_41:0"},
             {.name = "send options' record build, own", .command = "send options", .closes = {"own"}, .kept = "KVB_25:50 KVB_41:0"},
@@ -175,6 +193,8 @@ private slots:
             {.name = "exit, quit", .command = "exit", .closes = {"quit"}, .kept = "KVB_25:50 KVB_41:0"},
             {.name = "exit's save question, quit", .command = "save question", .closes = {"quit"}, .kept = "KVB_25:50 KVB_41:0 PLU1:250"},
             {.name = "received review's showing, quit", .command = "review", .closes = {"quit"}, .kept = "KVB_25:50 KVB_41:0"},
+            {.name = "received review's showing, a quit still posted when its pump returns", .command = "review", .closes = {"late quit"}, .kept = "KVB_25:50 KVB_41:0"},
+            {.name = "key assignment, a quit still posted as its dialog shows", .command = "keys", .closes = {"quit"}, .kept = "KVB_25:50 KVB_41:24"},
         });
         // clang-format on
     }
@@ -221,6 +241,9 @@ private slots:
             QWidget* target = next == QLatin1String("own") ? own.data() : main;
             if (next == QLatin1String("quit"))
                 QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
+            else if (next == QLatin1String("late quit"))
+                QMetaObject::invokeMethod(
+                    qApp, [] { QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit)); }, Qt::QueuedConnection);
             else if (next == QLatin1String("all"))
                 QMetaObject::invokeMethod(
                     qApp, [] { QApplication::closeAllWindows(); }, Qt::QueuedConnection);
@@ -228,7 +251,8 @@ private slots:
                 QMetaObject::invokeMethod(
                     target, [target] { target->close(); }, Qt::QueuedConnection);
             // The command pumps once more after the close, as a long one does: a window deleted then is gone under it.
-            events::atNextPump([] {});
+            if (next != QLatin1String("late quit"))
+                events::atNextPump([] {});
             if (closes.value(0) == QLatin1String("main@list"))
                 plu::observePLUListLoads([&](auto...) {
                     if (!closes.isEmpty())
@@ -314,6 +338,9 @@ private slots:
             } else if (command == QLatin1String("tool window")) { // the main window hidden behind it
                 main->menuImportOrExport_Click();
                 own = ui::windows().tool<reports::frmImportOrExport>();
+                closeNext();
+            } else if (command == QLatin1String("clerk")) {
+                own = typeClerkName(main);
                 closeNext();
             } else if (command == QLatin1String("send options")) {
                 button(main, "cmdData")->click();
@@ -455,6 +482,8 @@ private slots:
             {.name = "SIGTERM, idle", .signal = SIGTERM},
             {.name = "SIGTERM, a handler pumping events", .signal = SIGTERM, .open = "pump", .before = QStringList{"handler"}},
             {.name = "SIGTERM, a changed PLU in the editor", .signal = SIGTERM, .open = "editor"},
+            {.name = "SIGTERM, a clerk name typed and not left", .signal = SIGTERM, .open = "clerk"},
+            {.name = "SIGTERM, a failed exit's message", .signal = SIGTERM, .open = "failed exit", .code = 1},
             {.name = "SIGTERM, a PLU import writing", .signal = SIGTERM, .open = "import", .before = QStringList{"request", "import"}},
             {.name = "SIGHUP, a question over a dialog", .signal = SIGHUP, .open = "dialog", .before = QStringList{"question", "dialog"}},
             {.name = "SIGTERM, a dialog hidden before its exec() began", .signal = SIGTERM, .open = "hidden", .before = QStringList{"dialog"}},
@@ -466,7 +495,7 @@ private slots:
     void requestEndsTheProgramOrderly()
     {
         QFETCH(RequestEndsTheProgramOrderlyRow, row);
-        const auto& [rowName, signal, open, before] = row;
+        const auto& [rowName, signal, open, before, code] = row;
         test::ProgramFolderFixture folder;
         // Store mode 1: a start on an empty database asks for no first store.
         QVERIFY(test::writeFile(folder.file(QStringLiteral("ini/setting.cfg")), kSetting));
@@ -489,11 +518,14 @@ private slots:
         m_onShown = [&](QWidget* shown) {
             if (shown->objectName() == QLatin1String("hidden"))
                 shown->hide(); // inside its show: the window system shows it all the same, and exec() waits for it
+            if (shown->objectName() == QLatin1String("msgBox") && code)
+                std::raise(signal); // the exit's message, which no one answers
             if (shown->objectName() != QLatin1String("frmEnd"))
                 return;
             savedPrice = gDBConnection.scalar(QStringLiteral("SELECT group_concat(PLU_UPrice) FROM KVB_25"));
             ended << QStringLiteral("end");
-            std::raise(signal); // read by the closing window's own event pump
+            if (!code)
+                std::raise(signal); // read by the closing window's own event pump
         };
         const auto raiseLater = [signal](int ms) { QTimer::singleShot(ms, [signal] { std::raise(signal); }); };
 
@@ -542,6 +574,13 @@ private slots:
                 written.start(1);
                 toolWindow->findChild<QPushButton*>(QStringLiteral("cmdImport"))->click();
                 ended << QStringLiteral("import");
+            } else if (open == QLatin1String("clerk")) {
+                toolWindow = typeClerkName(frmMain::form());
+                std::raise(signal);
+            } else if (open == QLatin1String("failed exit")) { // a payment key the code page cannot hold
+                test::insertRow(test::dumpOf(QStringLiteral("KVB_AD")), {1, 0, QStringLiteral("\u73b0\u91d1"), 0});
+                ui::setMsgBoxHandler(nullptr);
+                frmMain::form()->close();
             } else if (open == QLatin1String("hidden")) {
                 QDialog dialog(frmMain::form());
                 dialog.setObjectName(QStringLiteral("hidden"));
@@ -587,13 +626,16 @@ private slots:
         QVERIFY2(clock.elapsed() < 8000, qPrintable(ended.join(QLatin1String(", "))));
 
         QCOMPARE(ended, before + QStringList{QStringLiteral("end")});
-        QCOMPARE(exits, QList<int>{0});
+        QCOMPARE(exits, QList<int>{code});
         QStringList asked;
         for (const ui::MsgRequest& m : std::as_const(messages.messages))
             asked << m.key;
         QCOMPARE(asked, open == QLatin1String("import") ? QStringList{"PLUTitle"} : QStringList());
         QVERIFY(!QFile::exists(app::workingDatabasePath()));
-        QVERIFY(test::readFile(app::dumpFolder() + QStringLiteral("/tempstore.txt")).contains("Kept"));
+        QCOMPARE(test::readFile(app::dumpFolder() + QStringLiteral("/tempstore.txt")).contains("Kept"), !code);
+        QCOMPARE(QDir(folder.file(QStringLiteral("Database"))).entryList({QStringLiteral("*.kept")}).size(), code);
+        QCOMPARE(test::readFile(app::dumpFolder() + QStringLiteral("/tempclerk.txt")).contains("Qu"),
+                 open == QLatin1String("clerk"));
         QCOMPARE(savedPrice.toString(),
                  open == QLatin1String("editor") || open == QLatin1String("import") ? QStringLiteral("100")
                                                                                     : QString());

@@ -5,6 +5,7 @@
 #include "app/ui/frmEnd.h"
 #include "platform/StateReset.h"
 #include "platform/ui/HandlerRun.h"
+#include "platform/ui/ValueSetters.h"
 #include "transfer/TransferSession.h"
 
 #include <QAbstractEventDispatcher>
@@ -31,6 +32,13 @@ public:
 
     void request()
     {
+        // The exit's own message (a save that failed, the dumps it kept) waits for no answer either: the working
+        // database is already kept, and the closing window writes the rest to the standard error.
+        if (frmEnd::isRunning()) {
+            if (QWidget* modal = QApplication::activeModalWidget(); modal && !qobject_cast<frmEnd*>(modal))
+                close(modal);
+            return;
+        }
         if (m_turns.isActive() || ended())
             return;
         transfer::TransferSession::abortRunning();
@@ -96,6 +104,9 @@ private:
         }
         if (clearAWay() || busy())
             return; // the next turn looks again
+        // What leaving its focused field would store is kept, in every window shown (a clerk name typed and not
+        // left): the frame's close would keep it without asking. A message that leaving shows is closed by a turn.
+        ui::commitFocusedFields();
         stop();
         frmEnd::ShowUnattended();
     }

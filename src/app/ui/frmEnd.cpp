@@ -5,6 +5,7 @@
 #include "app/ui/SplashWindow.h"
 #include "mainwindow/ui/frmMain.h"
 #include "platform/events/DoEvents.h"
+#include "platform/events/StopRequest.h"
 #include "platform/ui/HandlerRun.h"
 #include "platform/ui/WindowOpener.h"
 #include "settings/TextCollections.h"
@@ -41,10 +42,11 @@ void frmEnd::ShowUnattended()
 
 void frmEnd::report(const QString& text, ui::MsgIcon icon)
 {
-    if (m_unattended)
-        qWarning().noquote() << text;
-    else
+    // A termination request ends the box unanswered (see app/ui/TerminationExit.h): what it said is not lost.
+    if (!m_unattended && !events::stopRequested())
         ui::msgBox(text, icon, ui::MsgButtons::Ok, this);
+    if (m_unattended || events::stopRequested())
+        qWarning().noquote() << text;
 }
 
 void frmEnd::Form_Load()

@@ -20,7 +20,9 @@ class frmEnd : public QWidget {
 public:
     static const ui::ControlTable kControls;
 
-    // Shows the closing window and runs the shutdown; afterwards the program has ended (app::exitProgram).
+    // Shows the closing window and runs the shutdown; afterwards the program has ended (app::exitProgram). A
+    // termination request while it shows what the shutdown has to say closes the message unanswered, and the rest
+    // goes to the standard error, as no one may be at the screen.
     static void Show();
     // The same for a termination request: no one waits at the screen, so what the shutdown has to say goes to the
     // standard error instead of a message box that would hold the end up.

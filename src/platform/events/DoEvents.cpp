@@ -1,6 +1,7 @@
 #include "platform/events/DoEvents.h"
 
 #include "platform/StateReset.h"
+#include "platform/events/PostedQuit.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -65,6 +66,7 @@ void DoEvents()
     ++gPumpDepth;
     QCoreApplication::processEvents();
     --gPumpDepth;
+    keepPostedQuit(); // posted as the pump delivered its events: the window that shows next would drop it
     if (gPumpedInput)
         gPumpedInput->pumpLevel = outer;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/events/PostedQuit.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
@@ -38,6 +40,7 @@ template<class F> std::invoke_result_t<F> runOffUiThread(F f)
     // Queued to this thread, so the quit cannot be lost even if the worker ends before exec().
     QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     thread->start();
+    events::keepPostedQuit();
     loop.exec();
     thread->wait();
     if (error)

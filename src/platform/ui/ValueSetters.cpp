@@ -4,12 +4,14 @@
 #include "platform/ui/Pickers.h"
 #include "platform/ui/Widgets.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -197,6 +199,17 @@ void commitFocusedField(QWidget* window)
             return;
         }
     }
+}
+
+void commitFocusedFields()
+{
+    QList<QPointer<QWidget>> shown; // a leave handler may close a window
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->windowType() != Qt::Desktop)
+            shown << window;
+    for (const QPointer<QWidget>& window : std::as_const(shown))
+        if (window)
+            commitFocusedField(window);
 }
 
 } // namespace quorvane::ui

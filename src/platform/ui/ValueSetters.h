@@ -55,5 +55,7 @@ void setTab(QTabWidget* tabs, int index);
 // Runs the leave handler of the control of `window` that has the focus (or had it last), so an edit that saves
 // when its field is left is not lost: windows call it before a save question and before they close.
 void commitFocusedField(QWidget* window);
+// The same in every window shown, for an end that closes none of them (a termination request).
+void commitFocusedFields();
 
 } // namespace quorvane::ui

@@ -1,6 +1,7 @@
 #include "platform/ui/WindowOpener.h"
 
 #include "platform/StateReset.h"
+#include "platform/events/PostedQuit.h"
 #include "platform/ui/HandlerRun.h"
 
 #include <QCoreApplication>
@@ -51,10 +52,41 @@ public:
     }
 };
 
-void watchModalWindows() { new ModalWindows(QCoreApplication::instance()); }
+// Every window as it shows, before the window system is asked to show it: Qt drops the quits still posted then. The
+// keeping runs in a filter of the window itself, after the application's filters are through: it adds a filter of
+// its own to the application, whose list must not change while Qt runs through it.
+class ShownWindows : public QObject {
+public:
+    explicit ShownWindows(QCoreApplication* app) : QObject(app) { app->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+            watched->installEventFilter(&m_keeper); // Qt lists it once; it sees this show too
+        return false;
+    }
+
+private:
+    class QuitKeeper : public QObject {
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show)
+                events::keepPostedQuit();
+            return false;
+        }
+    };
+    QuitKeeper m_keeper;
+};
+
+void watchShownWindows()
+{
+    new ModalWindows(QCoreApplication::instance());
+    new ShownWindows(QCoreApplication::instance());
+}
 } // namespace
 
-Q_COREAPP_STARTUP_FUNCTION(watchModalWindows)
+Q_COREAPP_STARTUP_FUNCTION(watchShownWindows)
 
 WindowOpener& windows() { return gOpener; }
 

@@ -26,6 +26,8 @@ namespace quorvane::ui {
 // The main window: windows().mainWindow() is the one the start-up registered; any window may disable it or show
 // it again through this without knowing its class.
 //
+// Every window, as it shows, keeps a quit still posted, which Qt would drop (platform/events/PostedQuit.h).
+//
 // The program's end: once the exit has begun (setExiting(true)), no window comes back and no tool window opens
 // (openTool gives nullptr), whatever closes afterwards: the exit closes the database, and a main window shown
 // again would read it.

@@ -1,5 +1,6 @@
 #include "app/TableDumps.h"
 
+#include "app/TextDumpReader.h"
 #include "platform/Error.h"
 #include "platform/Quoted.h"
 #include "platform/db/Recordset.h"
@@ -29,8 +30,8 @@ namespace quorvane::app {
 
 namespace {
 
-// A table's text dump: the fields as its file holds them ("Name*" a gathered text, "Name!" a one-line text), the
-// fields of its key, and whether a marker line closes each row. Its file is the table catalogue's.
+// A table's text dump: the fields as its file holds them ("Name*" a text), the fields of its key, and whether a marker
+// line closes each row. Its file is the table catalogue's.
 struct DumpRow {
     const char* table;
     const char* fields;
@@ -47,12 +48,8 @@ TableDump dump(const DumpRow& row)
                 row.marker};
     const QStringList names = QString::fromLatin1(row.fields).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (QString name : names) {
-        DumpLine kind = DumpLine::Number;
-        if (name.endsWith(QLatin1Char('*')))
-            kind = DumpLine::Gathered;
-        else if (name.endsWith(QLatin1Char('!')))
-            kind = DumpLine::Text;
-        if (kind != DumpLine::Number)
+        const DumpLine kind = name.endsWith(QLatin1Char('*')) ? DumpLine::Text : DumpLine::Number;
+        if (kind == DumpLine::Text)
             name.chop(1);
         d.fields.append(DumpField{name, kind});
     }
@@ -60,11 +57,12 @@ TableDump dump(const DumpRow& row)
 }
 
 // The keys are those by which the windows find a row: the store tree's nodes (a scale by its store, section and
-// address), a preset key by its scale, layout and number, the other files by their numbers.
+// address), a PLU by its store and number, a preset key by its scale, layout and number, the other files by their
+// numbers.
 constexpr DumpRow kDumpRows[] = {
     {"STORE", "ST_No ST_Name* Flag1 Flag2 barformat", "ST_No"},
     {"SECT", "SECT_No ST_No SECT_Name* Flag1 Flag2 barformat", "ST_No SECT_No"},
-    {"SCALE", "SC_IP! SC_No* SC_Used SC_FTPName! SC_FTPPW* SC_MODEL_ID SC_PSK_Layout ST_No SECT_No",
+    {"SCALE", "SC_IP* SC_No* SC_Used SC_FTPName* SC_FTPPW* SC_MODEL_ID SC_PSK_Layout ST_No SECT_No",
      "ST_No SECT_No SC_IP"},
     {"KVB_20", "DP_No DP_Name* Flag1 Flag2 barformat ST_No SECT_No", "ST_No DP_No"},
     {"KVB_23", "MG_No MG_Name* Flag1 Flag2 barformat Tax_No ST_No SECT_No DP_No", "ST_No DP_No MG_No"},
@@ -72,10 +70,10 @@ constexpr DumpRow kDumpRows[] = {
      "FBar_No FBar_Type FBar_ItemDigitNo FBar_Data1Type FBar_Data2Type FBar_FBarDigitNo FBar_CD FBar_Data1 "
      "FBar_Data2 FBar_Data1SH FBar_Data2SH FBar_EANorITF",
      "FBar_No"},
-    {"KVB_25", "PLU_No ST_No SECT_No", ""},
+    {"KVB_25", "PLU_No ST_No SECT_No", "ST_No PLU_No"},
     {"SEARCH", "SH_No SH_Name* DP_No1 DP_No2 MG_No1 MG_No2 PLU_No1 PLU_No2 PLU_UPrice1 PLU_UPrice2 ST_No",
      "ST_No SH_No"},
-    {"KVB_41", "Scale_IP! PSK_Layout Number Key_Switch Status Name*", "Scale_IP PSK_Layout Number", true},
+    {"KVB_41", "Scale_IP* PSK_Layout Number Key_Switch Status Name*", "Scale_IP PSK_Layout Number", true},
     {"KVB_44", "Clerk_No Name* Status", "Clerk_No"},
     {"KVB_3F", "Number Data*", "Number", true},
     {"KVB_40",
@@ -103,12 +101,6 @@ static_assert(records::namesTheTables(
 // C0 and DEL. A C1 character is no line break: it is written as the code page holds it (windows-1252 holds
 // 0x81, 0x8D, 0x8F, 0x90 and 0x9D as U+0081 … U+009D), or the dump fails as for any character it cannot hold.
 bool isBlankedControl(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; }
-
-bool fitsField(const db::FieldInfo& f, qint64 n)
-{
-    const auto range = db::wholeNumberRange(f.typeCode);
-    return range ? range->contains(n) : f.kind == db::FieldKind::Real;
-}
 
 // A dumped table as the schema holds it: names in the schema's spelling, with their declared kinds.
 struct ResolvedTable {
@@ -293,8 +285,7 @@ bool saveTable(const QString& folder, const TableDump& d, QByteArray* bytes, eve
                 out.number(n);
                 break;
             }
-            case DumpLine::Text:
-            case DumpLine::Gathered: {
+            case DumpLine::Text: {
                 const bool held = type == Column::Text ? out.text(st.columnUtf8(i)) : out.line(textOf(st.column(i)));
                 if (!held) {
                     const qsizetype line = (row - 1) * (d.fields.size() + (d.marker ? 1 : 0)) + i + 1;
@@ -322,286 +313,6 @@ bool saveTable(const QString& folder, const TableDump& d, QByteArray* bytes, eve
 }
 
 // ---- reading ----
-
-// The values of a batch of rows, typed and already in UTF-8, so binding them needs no QVariant.
-class RowValues {
-public:
-    void number(qint64 n) { m_values.append(Value{n, 0, 0, false}); }
-    void text(QStringView t)
-    {
-        const qsizetype at = m_utf8.size();
-        m_utf8.resize(at + m_encoder.requiredSpace(t.size()));
-        char* end = m_encoder.appendToBuffer(m_utf8.data() + at, t);
-        m_utf8.truncate(end - m_utf8.constData());
-        m_values.append(Value{0, at, m_utf8.size() - at, true});
-    }
-    qsizetype size() const { return m_values.size(); }
-    void resize(qsizetype n) { m_values.resize(n); }
-    void clear()
-    {
-        m_values.clear();
-        m_utf8.truncate(0); // keeps its room for the next batch
-    }
-    bool isText(qsizetype index) const { return m_values[index].text; }
-    qint64 numberAt(qsizetype index) const { return m_values[index].number; }
-    QByteArrayView textAt(qsizetype index) const
-    {
-        const Value& v = m_values[index];
-        return QByteArrayView(m_utf8.constData() + v.at, v.size);
-    }
-    // A value as the operator reads it: a number's digits, a text in quotes.
-    QString shown(qsizetype index) const
-    {
-        const Value& v = m_values[index];
-        return v.text ? QLatin1Char('"') + QString::fromUtf8(m_utf8.constData() + v.at, v.size) + QLatin1Char('"')
-                      : QString::number(v.number);
-    }
-    void appendTo(QList<QVariant>* out) const
-    {
-        for (const Value& v : m_values)
-            out->append(v.text ? QVariant(QString::fromUtf8(m_utf8.constData() + v.at, v.size))
-                               : QVariant(qlonglong(v.number)));
-    }
-    void bindTo(db::Statement& st) const
-    {
-        for (int i = 0; i < m_values.size(); ++i) {
-            const Value& v = m_values[i];
-            if (v.text)
-                st.bindText(i, QByteArrayView(m_utf8.constData() + v.at, v.size));
-            else
-                st.bindInt64(i, v.number);
-        }
-    }
-
-private:
-    struct Value {
-        qint64 number;
-        qsizetype at, size; // of a text, in m_utf8
-        bool text;
-    };
-    QList<Value> m_values;
-    QByteArray m_utf8;
-    QStringEncoder m_encoder{QStringEncoder::Utf8};
-};
-
-// What a number of a dump must be besides a value of its schema field: one its scale record can carry, where the
-// other files' record carries the field. The row and its record would disagree otherwise.
-struct FieldCheck {
-    std::optional<std::pair<qint64, qint64>> carried;
-    bool recordKey = false; // a key that is not carried leaves its row without a record
-};
-
-bool isClosingLine(QStringView line)
-{
-    qint64 n = 0;
-    return text::readNumberLine(line, &n) && n == 111;
-}
-
-// Reads a dump's lines as they come: a list of them all would cost more than reading them, since a dump of
-// 100,000 rows has a few hundred thousand lines. A line ends at CR LF, at LF or at a lone CR.
-class DumpReader {
-public:
-    enum class Row {
-        Whole,
-        LeftOut, // a line of it cannot be stored; named
-        Cut,     // the file ends inside it
-        None,    // nothing but empty lines was left
-    };
-
-    // `cutShort`: the last line has no line end, as when the end of the file was lost. `badBytes`: the decoder
-    // met bytes that are no text, which stand in the content as U+FFFD.
-    DumpReader(QStringView content, bool cutShort, bool badBytes)
-        : m_text(content)
-        , m_cutShort(cutShort)
-        , m_badBytes(badBytes)
-    {
-        findLine();
-    }
-
-    bool atEnd() const { return m_at >= m_text.size(); }
-    qsizetype line() const { return m_next; }
-    // The line the row read last begins at.
-    qsizetype rowStart() const { return m_rowStart; }
-
-    // Appends the row's values in field order. A row with a line that cannot be stored is read to its end as the
-    // fields give it, or in a table of closing lines to the next closing line, and is left out; `named` gets the
-    // line and why, and every empty line stepped over where a number stands. A value its record cannot carry is
-    // read as 0, named, and `changed` set.
-    Row readRow(const TableDump& d, const ResolvedTable& r, const QList<FieldCheck>& checks, RowValues* values,
-                text::LinesLeftOut* named, bool* changed)
-    {
-        *changed = false;
-        const qsizetype before = values->size();
-        m_refused = false;
-        auto cut = [&] {
-            values->resize(before);
-            return Row::Cut;
-        };
-        // A row of a text first takes an empty line as that text, unless nothing but empty lines is left.
-        if (d.fields.first().kind != DumpLine::Number && onlyEmptyLinesLeft())
-            stepOverEmptyLines(named);
-        if (atEnd())
-            return Row::None;
-        m_rowStart = m_next;
-        for (int i = 0; i < d.fields.size(); ++i) {
-            const db::FieldInfo& f = r.fields[i];
-            if (atEnd())
-                return cut();
-            if (d.fields[i].kind == DumpLine::Number) {
-                qint64 n = 0;
-                bool read = text::readNumberLine(m_line, &n);
-                if (!read && lineIsBlank()) { // looked at only where no number reads: the lines are many
-                    stepOverEmptyLines(named);
-                    if (atEnd())
-                        return i == 0 ? Row::None : cut();
-                    if (i == 0)
-                        m_rowStart = m_next;
-                    read = text::readNumberLine(m_line, &n);
-                }
-                const auto& carried = checks[i].carried;
-                if (!read || !fitsField(f, n)) {
-                    refuse(m_next, f.name, text::trimBlanks(m_line),
-                           hasBadBytes(m_line) ? badBytesWhy() : QStringLiteral("is not a value of this number field"));
-                } else if (carried && (n < carried->first || n > carried->second)) {
-                    outsideRecord(f.name, *carried, checks[i].recordKey);
-                    n = 0;
-                }
-                values->number(n);
-                nextLine();
-                continue;
-            }
-            const qsizetype first = m_next;
-            QStringView t = m_line;
-            nextLine();
-            QString gathered; // only a text of several lines is copied
-            if (d.fields[i].kind == DumpLine::Gathered && !atEnd() && !isNumericLine(m_line)) {
-                gathered = t.toString();
-                while (!atEnd() && !isNumericLine(m_line)) {
-                    gathered += m_line;
-                    nextLine();
-                }
-                t = gathered;
-            }
-            if (hasBadBytes(t))
-                refuse(first, f.name, t, badBytesWhy());
-            else if (f.size > 0 && t.size() > f.size)
-                refuse(first, f.name, t, QStringLiteral("is longer than %1 characters").arg(f.size));
-            values->text(t);
-        }
-        if (d.marker) { // the gathered text before it has stopped at a number line or at the end
-            if (atEnd())
-                return cut();
-            if (!isClosingLine(m_line)) {
-                refuse(m_rowStart, {}, {}, QStringLiteral("the row that begins here does not end with a closing line"));
-                // Its lines no longer tell where it ends: the next row begins after the next closing line.
-                while (!atEnd() && !isClosingLine(m_line))
-                    nextLine();
-            }
-            if (!atEnd())
-                nextLine();
-        }
-        // Every line the dump writes has its end: a last line without one may have lost a part.
-        if (atEnd() && m_cutShort)
-            return cut();
-        if (m_refused) {
-            m_refusal.reason += QStringLiteral("; the row is left out");
-            named->add(m_refusal);
-            m_changes.clear();
-            values->resize(before);
-            return Row::LeftOut;
-        }
-        if (!m_changes.isEmpty()) {
-            for (const text::LineLeftOut& c : std::as_const(m_changes))
-                named->add(c);
-            m_changes.clear();
-            *changed = true;
-        }
-        return Row::Whole;
-    }
-
-private:
-    // The row's first line that cannot be stored is the one named.
-    void refuse(qsizetype line, const QString& field, QStringView value, const QString& why)
-    {
-        if (!m_refused)
-            m_refusal = text::LineLeftOut{line + 1, field, value.left(40).toString(), why};
-        m_refused = true;
-    }
-
-    // A number that the field's record cannot carry: its row is left out when it is the record's key; otherwise it is
-    // kept as 0, named.
-    void outsideRecord(const QString& field, std::pair<qint64, qint64> carried, bool recordKey)
-    {
-        const QString outside =
-            QStringLiteral("is outside the %1 to %2 its scale record carries").arg(carried.first).arg(carried.second);
-        if (recordKey)
-            refuse(m_next, field, text::trimBlanks(m_line), outside);
-        else
-            m_changes << text::LineLeftOut{m_next + 1, field, text::trimBlanks(m_line).toString(),
-                                           outside + QStringLiteral("; kept as 0")};
-    }
-
-    void stepOverEmptyLines(text::LinesLeftOut* named)
-    {
-        for (; !atEnd() && lineIsBlank(); nextLine())
-            named->add(text::LineLeftOut{m_next + 1, {}, {}, QStringLiteral("an empty line, stepped over")});
-    }
-
-    bool lineIsBlank() const
-    {
-        const char16_t* p = m_line.utf16();
-        const char16_t* const end = p + m_line.size();
-        while (p != end && *p == u' ')
-            ++p;
-        return p == end;
-    }
-
-    bool onlyEmptyLinesLeft() const
-    {
-        return std::all_of(m_text.begin() + m_at, m_text.end(), [](QChar c) {
-            return c == QLatin1Char(' ') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
-        });
-    }
-
-    bool hasBadBytes(QStringView text) const { return m_badBytes && text.contains(QChar::ReplacementCharacter); }
-    static QString badBytesWhy()
-    {
-        return QStringLiteral("holds bytes that are no text in code page %1").arg(text::ansiCodePage());
-    }
-
-    // The line at m_at into m_line, and where the one after it begins into m_after. Run for every line: kept inline.
-    Q_ALWAYS_INLINE void findLine()
-    {
-        const char16_t* begin = m_text.utf16() + m_at;
-        const char16_t* end = m_text.utf16() + m_text.size();
-        const char16_t* p = begin;
-        while (p != end && (*p > u'\r' || (*p != u'\n' && *p != u'\r'))) // one comparison for a printable character
-            ++p;
-        m_line = QStringView(begin, p - begin);
-        if (p != end) // past its end: CR LF, LF or CR
-            p += 1 + (*p == u'\r' && p + 1 != end && p[1] == u'\n');
-        m_after = p - m_text.utf16();
-    }
-
-    Q_ALWAYS_INLINE void nextLine()
-    {
-        ++m_next;
-        m_at = m_after;
-        findLine();
-    }
-
-    QStringView m_text;
-    bool m_cutShort = false;
-    bool m_badBytes = false;
-    qsizetype m_next = 0;  // the index of the line in m_line
-    qsizetype m_at = 0;    // where it begins in m_text
-    qsizetype m_after = 0; // where the line after it begins
-    qsizetype m_rowStart = 0;
-    QStringView m_line;
-    bool m_refused = false;             // a line of the row cannot be stored
-    text::LineLeftOut m_refusal;        // the first of them
-    QList<text::LineLeftOut> m_changes; // values of the row kept as 0
-};
 
 // The keys of the rows read so far, each with the line its row begins at. A key is at most three fields; a text of it
 // is numbered as it comes. The keys stand in a table of open addressing, a power of two in size and at most half
@@ -707,19 +418,6 @@ private:
     qint64 m_lastNumber = -1;
 };
 
-// The checks of the table's numbers against the record of the other files that carries them.
-QList<FieldCheck> fieldChecks(const TableDump& d)
-{
-    QList<FieldCheck> checks(d.fields.size());
-    if (!records::isOtherRecordTable(d.table))
-        return checks;
-    const QString key = records::otherRecordKeyField(d.table);
-    for (qsizetype i = 0; i < d.fields.size(); ++i)
-        checks[i] = FieldCheck{records::otherRecordRange(d.table, d.fields[i].name),
-                               d.fields[i].name.compare(key, Qt::CaseInsensitive) == 0};
-    return checks;
-}
-
 // Loads one dump; what was not loaded as the file holds it goes into `damage`, whose `expected` the rows are
 // checked against. With `held`, the rows are held there instead of added; with `standIns`, a row left out is
 // stood in for by an empty row.
@@ -745,16 +443,7 @@ bool loadTable(const QString& folder, const TableDump& d, TextDumpDamage* damage
     QByteArray bytes;
     if (!text::readFile(path, &bytes, error))
         return false;
-    // An editor may have put one in front; the dumps are written without.
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    // ASCII, all most dumps hold, needs no decoder where the code page keeps it as it is.
-    text::Decoder decoder(text::Encoding::Ansi);
-    const bool plain = text::isAscii(bytes) && text::ansiKeepsAscii();
-    const QString content = plain ? QString::fromLatin1(bytes) : decoder.decode(bytes);
-    DumpReader in(content, !content.isEmpty() && !content.endsWith(u'\n') && !content.endsWith(u'\r'),
-                  !plain && decoder.hasError());
-    const QList<FieldCheck> checks = fieldChecks(d);
+    TextDumpReader in(d, r.fields, bytes, records::RecordsInRowOrder::inFolder(folder, d.table), damage->expected);
     KeysSeen keys(d);
     // Rows go in by batches: one statement per batch costs far less than one per row.
     const int perBatch = 64;
@@ -799,23 +488,16 @@ bool loadTable(const QString& folder, const TableDump& d, TextDumpDamage* damage
         rows = 0;
         return true;
     };
-    while (!in.atEnd()) {
-        if (rows == 0)
-            batchStart = in.line();
+    for (;;) {
         bool changed = false;
-        const DumpReader::Row got = in.readRow(d, r, checks, &values, &damage->named, &changed);
-        if (got == DumpReader::Row::None)
+        const TextDumpReader::Row got = in.next(&values, &changed);
+        if (got == TextDumpReader::Row::End)
             break;
-        if (got == DumpReader::Row::Cut) {
-            damage->cut = true;
-            if (damage->expected < 0) // a count says it otherwise
-                damage->named.add(text::LineLeftOut{
-                    in.rowStart() + 1, {}, {}, QStringLiteral("the file ends inside the row that begins here")});
-            break;
-        }
+        if (rows == 0)
+            batchStart = in.rowStart();
         ++damage->rows;
-        bool kept = got == DumpReader::Row::Whole;
-        if (kept && keys.any() && keys.repeated(d, values, rows * width, in.rowStart(), &damage->named)) {
+        bool kept = got == TextDumpReader::Row::Whole;
+        if (kept && keys.any() && keys.repeated(d, values, rows * width, in.rowStart(), &in.named())) {
             values.resize(rows * width);
             kept = false;
         }
@@ -828,12 +510,15 @@ bool loadTable(const QString& folder, const TableDump& d, TextDumpDamage* damage
             }
             continue;
         }
+        ++damage->loaded;
         if ((++rows == perBatch || changed) && !flush())
             return false;
         if (changed) // the last row of the batch
             damage->changed << gDBConnection.lastInsertRowId();
         pump();
     }
+    damage->cut = in.cut();
+    damage->named = in.named();
     return flush();
 }
 
@@ -848,24 +533,6 @@ const QList<TableDump>& tableDumps()
         return list;
     }();
     return dumps;
-}
-
-bool isNumericLine(QStringView line)
-{
-    const QStringView t = text::trimBlanks(line);
-    qsizetype i = 0;
-    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
-        ++i;
-    int digits = 0, points = 0;
-    for (; i < t.size(); ++i) {
-        if (t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9'))
-            ++digits;
-        else if (t[i] == QLatin1Char('.') && ++points <= 1)
-            continue;
-        else
-            return false;
-    }
-    return digits > 0;
 }
 
 QString dumpLineText(const QString& text)
@@ -951,7 +618,7 @@ QString damageText(const TextDumpDamage& damage)
     if (damage.expected >= 0 && damage.cut)
         text = QStringLiteral("%1 ends inside a row: %2 whole rows of %3 are loaded. ")
                    .arg(damage.file)
-                   .arg(damage.rows)
+                   .arg(damage.loaded)
                    .arg(damage.expected);
     else if (damage.expected >= 0 && damage.rows != damage.expected)
         text = QStringLiteral("%1 holds %2 rows, not the %3 it was saved with. ")

@@ -316,7 +316,8 @@ bool saveTable(const QString& folder, const TableDump& d, QByteArray* bytes, eve
 
 // The keys of the rows read so far, each with the line its row begins at. A key is at most three fields; a text of it
 // is numbered as it comes. The keys stand in a table of open addressing, a power of two in size and at most half
-// full: a row costs a probe or two and no allocation, where a hash of the program's own cost a tenth of the reload.
+// full: a row costs a probe or two and no allocation, where a hash of the program's own cost a tenth of the reload;
+// while they rise they are only kept in order.
 class KeysSeen {
 public:
     explicit KeysSeen(const TableDump& d)
@@ -329,14 +330,39 @@ public:
             qFatal("The key of %s is not one of up to three of its fields.", qPrintable(d.table));
         if (!m_at.isEmpty())
             m_slots.resize(64);
+        m_numbers = std::all_of(m_at.cbegin(), m_at.cend(),
+                                [&](qsizetype at) { return d.fields[at].kind == DumpLine::Number; });
     }
 
     bool any() const { return !m_at.isEmpty(); }
 
     // Whether the row whose values begin at `first`, which begins at `line`, repeats the key of an earlier row; it is
-    // then named. Otherwise its key is taken as seen. Kept out of the loop over the rows, which it would slow.
-    Q_NEVER_INLINE bool repeated(const TableDump& d, const RowValues& values, qsizetype first, qsizetype line,
-                                 text::LinesLeftOut* named)
+    // then named. Otherwise its key is taken as seen. A key of numbers that rises is kept here; the rest is kept out of
+    // the loop over the rows, which it would slow.
+    bool repeated(const TableDump& d, const RowValues& values, qsizetype first, qsizetype line,
+                  text::LinesLeftOut* named)
+    {
+        if (m_rising && m_numbers) {
+            Slot key;
+            for (qsizetype i = 0; i < m_at.size(); ++i)
+                key.part[i] = qint32(values.numberAt(first + m_at[i]));
+            if (m_inOrder.empty()
+                || std::lexicographical_compare(m_inOrder.back().part, m_inOrder.back().part + 3, key.part,
+                                                key.part + 3)) {
+                for (qsizetype i = 0; i < m_at.size(); ++i)
+                    if (values.numberAt(first + m_at[i]) != key.part[i])
+                        return false; // no key field of the schema holds such a number: the row is not looked at
+                key.line = qint32(std::min<qsizetype>(line + 1, std::numeric_limits<qint32>::max()));
+                m_inOrder.push_back(key);
+                return false;
+            }
+        }
+        return repeatedOrSeen(d, values, first, line, named);
+    }
+
+private:
+    Q_NEVER_INLINE bool repeatedOrSeen(const TableDump& d, const RowValues& values, qsizetype first, qsizetype line,
+                                       text::LinesLeftOut* named)
     {
         Slot key;
         for (qsizetype i = 0; i < m_at.size(); ++i) {
@@ -346,12 +372,24 @@ public:
                 return false; // no key field of the schema holds such a number: the row is not looked at
             key.part[i] = qint32(part);
         }
-        Slot& slot = slotOf(key);
+        key.line = qint32(std::min<qsizetype>(line + 1, std::numeric_limits<qint32>::max()));
+        // While the keys rise, as the rows of most tables do, none can repeat an earlier one: they are only kept, in
+        // order, and go into the table once one does not rise.
+        if (m_rising) {
+            if (m_inOrder.empty()
+                || std::lexicographical_compare(m_inOrder.back().part, m_inOrder.back().part + 3, key.part,
+                                                key.part + 3)) {
+                m_inOrder.push_back(key);
+                return false;
+            }
+            m_rising = false;
+            for (const Slot& s : m_inOrder)
+                add(s);
+            m_inOrder = {};
+        }
+        const Slot& slot = slotOf(key);
         if (slot.line == 0) {
-            slot = key;
-            slot.line = qint32(std::min<qsizetype>(line + 1, std::numeric_limits<qint32>::max()));
-            if (2 * ++m_used > m_slots.size())
-                grow();
+            add(key);
             return false;
         }
         QStringList parts;
@@ -366,7 +404,6 @@ public:
         return true;
     }
 
-private:
     // Small, so that a table of many keys stays in the processor's caches.
     struct Slot {
         qint32 part[3] = {};
@@ -401,6 +438,13 @@ private:
         return m_lastNumber;
     }
 
+    void add(const Slot& key)
+    {
+        slotOf(key) = key;
+        if (2 * ++m_used > m_slots.size())
+            grow();
+    }
+
     void grow()
     {
         std::vector<Slot> old(2 * m_slots.size());
@@ -411,6 +455,9 @@ private:
     }
 
     QList<qsizetype> m_at;
+    bool m_numbers = true; // a key of numbers alone
+    bool m_rising = true;
+    std::vector<Slot> m_inOrder; // the keys while they rise
     std::vector<Slot> m_slots;
     size_t m_used = 0;
     QHash<QByteArray, qint64> m_texts; // each text of a key, numbered

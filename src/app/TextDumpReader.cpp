@@ -6,7 +6,11 @@
 #include "platform/text/TextFile.h"
 #include "records/OtherRecords.h"
 
+#include <QtEndian>
+
 #include <algorithm>
+#include <cstring>
+#include <limits>
 
 namespace quorvane::app {
 
@@ -17,57 +21,101 @@ constexpr qsizetype kNear = 8;
 // Rows read again with each line of them left out in turn, to find a line added to them.
 constexpr qsizetype kMostRowsForOneLineMore = 4;
 
-bool fitsField(const db::FieldInfo& f, qint64 n)
+// A line in the form the dump gives a number: a blank (or a minus), digits, a blank; its number into `n`. Rows are
+// found again by it: a number field's line has it, and a text field's does not (no text the program keeps looks so).
+inline bool hasNumberForm(QByteArrayView line, qint64* n = nullptr)
 {
-    const auto range = db::wholeNumberRange(f.typeCode);
-    return range ? range->contains(n) : f.kind == db::FieldKind::Real;
+    const qsizetype size = line.size();
+    const char* const p = line.data();
+    if (size < 3 || size > 20 || (p[0] != ' ' && p[0] != '-') || p[size - 1] != ' ')
+        return false;
+    qint64 v = 0;
+    const char* const last = p + size - 1;
+    const char* q = p + 1;
+    for (; q != last && *q >= '0' && *q <= '9'; ++q)
+        v = v * 10 + (*q - '0');
+    if (q != last)
+        return false;
+    if (n)
+        *n = p[0] == '-' ? -v : v;
+    return true;
 }
 
-bool isClosingLine(QStringView line)
+// The number of a line: one in the dump's form read at once, any other as readNumberLine reads it.
+inline bool numberOf(QByteArrayView line, qint64* n)
+{
+    return hasNumberForm(line, n) || text::readNumberLine(QString::fromLatin1(line), n);
+}
+
+// The closing line as the dump writes it, and as it reads.
+inline bool isClosingForm(QByteArrayView line) { return line == " 111 "; }
+bool isClosingLine(QByteArrayView line)
 {
     qint64 n = 0;
-    return text::readNumberLine(line, &n) && n == 111;
+    return numberOf(line, &n) && n == 111;
 }
 
-// A line in the form the dump gives a number: a blank (or a minus), digits, a blank. Rows are found again by it: a
-// number field's line has it, and a text field's does not (no text the program keeps looks so).
-bool hasNumberForm(QStringView line)
+// A number line as the operator reads it where it is named: its characters without the blanks around them.
+QString shownNumber(QByteArrayView line) { return text::trimBlanks(QString::fromLatin1(line)).toString(); }
+
+// A byte the exit writes as a blank: no text line of a dump holds one. (No byte of a character the code pages write
+// in two is below 0x40.)
+bool hasControlCharacter(QByteArrayView line)
 {
-    if (line.size() < 3 || (line.front() != u' ' && line.front() != u'-') || line.back() != u' ')
-        return false;
-    return std::all_of(line.begin() + 1, line.end() - 1, [](QChar c) { return c.isDigit(); });
+    return std::any_of(line.begin(), line.end(), [](char c) { return quint8(c) < 0x20 || c == 0x7f; });
 }
 
-// A character the exit writes as a blank: no text line of a dump holds one.
-bool hasControlCharacter(QStringView text)
-{
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
-}
+QString controlWhy() { return QStringLiteral("holds a control character, which no text of a dump holds"); }
+QString longerWhy(int size) { return QStringLiteral("is longer than %1 characters").arg(size); }
 
 QString badBytesWhy()
 {
     return QStringLiteral("holds bytes that are no text in code page %1").arg(text::ansiCodePage());
 }
 
-// Where each line of the text begins, and its length: a line ends at CR LF, at LF or at a lone CR.
-std::vector<std::pair<qsizetype, qsizetype>> linesOf(QStringView text)
+// The first CR or LF from `p` on; `end` for none. Eight bytes at a time: a byte below 0x0E sets the top bit of its
+// place in (w - 0x0E..) & ~w, the lowest such place always, a higher one perhaps for a borrow; each place set is
+// looked at.
+inline const char* lineEnd(const char* p, const char* end)
 {
-    std::vector<std::pair<qsizetype, qsizetype>> lines;
-    lines.reserve(size_t(text.size() / 8));
-    const char16_t* const begin = text.utf16();
-    const char16_t* const end = begin + text.size();
-    for (const char16_t* p = begin; p != end;) {
-        const char16_t* start = p;
-        while (p != end && (*p > u'\r' || (*p != u'\n' && *p != u'\r'))) // one comparison for a printable character
-            ++p;
-        lines.emplace_back(start - begin, p - start);
+    for (; end - p >= 8; p += 8) {
+        quint64 w;
+        std::memcpy(&w, p, 8);
+        for (quint64 low = qFromLittleEndian(w), m = (low - 0x0E0E0E0E0E0E0E0Eull) & ~low & 0x8080808080808080ull; m;
+             m &= m - 1)
+            if (const char c = p[qCountTrailingZeroBits(m) / 8]; c == '\n' || c == '\r')
+                return p + qCountTrailingZeroBits(m) / 8;
+    }
+    while (p != end && *p != '\n' && *p != '\r')
+        ++p;
+    return p;
+}
+
+} // namespace
+
+// Where each line of the file begins, and its length: a line ends at CR LF, at LF or at a lone CR.
+std::vector<TextDumpReader::LineSpan> TextDumpReader::linesOf(QByteArrayView text)
+{
+    std::vector<LineSpan> lines;
+    lines.reserve(size_t(text.size() / 6));
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    for (const char* p = begin; p != end;) {
+        const char* start = p;
+        p = lineEnd(p, end);
+        lines.push_back({quint32(start - begin), quint32(p - start)});
         if (p != end) // past its end: CR LF, LF or CR
-            p += 1 + (*p == u'\r' && p + 1 != end && p[1] == u'\n');
+            p += 1 + (*p == '\r' && p + 1 != end && p[1] == '\n');
     }
     return lines;
 }
 
-} // namespace
+void RowValues::text(QByteArrayView utf8)
+{
+    const qsizetype at = m_utf8.size();
+    m_utf8.append(utf8);
+    m_values.append(Value{0, at, utf8.size(), true});
+}
 
 void RowValues::text(QStringView t)
 {
@@ -119,29 +167,32 @@ TextDumpReader::TextDumpReader(const TableDump& d, QList<db::FieldInfo> fields, 
             m_checks[i] = FieldCheck{records::otherRecordRange(d.table, d.fields[i].name),
                                      d.fields[i].name.compare(key, Qt::CaseInsensitive) == 0};
     }
+    for (qsizetype i = 0; i < d.fields.size(); ++i) {
+        const bool number = d.fields[i].kind == DumpLine::Number;
+        const auto range = db::wholeNumberRange(m_fields[i].typeCode);
+        m_isNumber.push_back(number);
+        m_numbers.push_back(0);
+        // A number field of the schema holds its whole numbers, a real one any; no text field holds a number.
+        m_ranges.push_back(range ? std::pair{range->min, range->max}
+                               : m_fields[i].kind == db::FieldKind::Real
+                               ? std::pair{std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()}
+                               : std::pair{qint64(1), qint64(0)});
+    }
     for (qsizetype i = 0; i < d.fields.size() && m_records.size() > 0; ++i)
         if (d.fields[i].kind == DumpLine::Number
             && d.fields[i].name.compare(m_records.keyField(), Qt::CaseInsensitive) == 0)
             m_keyAt = i;
     m_rowsSaved = expected >= 0 ? expected : m_keyAt >= 0 && m_records.fillTheFile() ? m_records.size() : -1;
     // An editor may have put a byte-order mark in front; the dumps are written without.
-    const QByteArrayView content = bytes.startsWith("\xEF\xBB\xBF") ? QByteArrayView(bytes).sliced(3) : bytes;
-    // ASCII, all most dumps hold, needs no decoder where the code page keeps it as it is.
-    if (text::isAscii(content) && text::ansiKeepsAscii()) {
-        m_content = QString::fromLatin1(content);
-    } else {
-        text::Decoder decoder(text::Encoding::Ansi);
-        m_content = decoder.decode(content);
-        m_badBytes = decoder.hasError();
-    }
-    m_cutShort = !m_content.isEmpty() && !m_content.endsWith(u'\n') && !m_content.endsWith(u'\r');
-    m_lines = linesOf(m_content);
+    m_bytes = bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
+    m_cutShort = !m_bytes.isEmpty() && !m_bytes.endsWith('\n') && !m_bytes.endsWith('\r');
+    m_lines = linesOf(m_bytes);
     m_count = qsizetype(m_lines.size());
 }
 
-bool TextDumpReader::isBlank(QStringView line)
+bool TextDumpReader::isBlank(QByteArrayView line)
 {
-    return std::all_of(line.begin(), line.end(), [](QChar c) { return c == QLatin1Char(' '); });
+    return std::all_of(line.begin(), line.end(), [](char c) { return c == ' '; });
 }
 
 bool TextDumpReader::allBlank(qsizetype from, qsizetype to) const
@@ -155,7 +206,7 @@ bool TextDumpReader::allBlank(qsizetype from, qsizetype to) const
 bool TextDumpReader::keyReadsAt(qsizetype at, qint64 key) const
 {
     qint64 n = 0;
-    return at + m_keyAt < m_count && text::readNumberLine(line(at + m_keyAt), &n) && n == key;
+    return at + m_keyAt < m_count && numberOf(line(at + m_keyAt), &n) && n == key;
 }
 
 bool TextDumpReader::fitsAt(qsizetype at, qsizetype row, qsizetype skip) const
@@ -163,17 +214,21 @@ bool TextDumpReader::fitsAt(qsizetype at, qsizetype row, qsizetype skip) const
     const qsizetype last = at + m_span - 1;
     if (at < 0 || last + (skip >= 0 && last >= skip ? 1 : 0) >= m_count)
         return false;
-    auto lineOf = [&](qsizetype k) { return line(at + k + (skip >= 0 && at + k >= skip ? 1 : 0)); };
-    for (qsizetype i = 0; i < m_d.fields.size(); ++i) {
-        const QStringView l = lineOf(i);
-        qint64 n = 0;
-        if (hasNumberForm(l) != (m_d.fields[i].kind == DumpLine::Number)
-            || (i == m_keyAt && isKeyed(row) && !(text::readNumberLine(l, &n) && n == m_records.key(row))))
+    // Lines at or after a line stepped over come one later.
+    const qsizetype later = skip >= 0 && skip <= last ? skip : m_count;
+    auto lineOf = [&](qsizetype k) { return line(at + k + (at + k >= later ? 1 : 0)); };
+    const qsizetype fields = qsizetype(m_isNumber.size());
+    // The numbers are kept for the reading of the row, which in step comes next.
+    m_numbersAt = -1;
+    for (qsizetype i = 0; i < fields; ++i)
+        if (hasNumberForm(lineOf(i), &m_numbers[size_t(i)]) != bool(m_isNumber[size_t(i)]))
             return false;
-    }
+    if (isKeyed(row) && m_numbers[size_t(m_keyAt)] != m_records.key(row))
+        return false;
+    m_numbersAt = later == m_count ? at : -1;
     // A row of a table of closing lines ends with one; without its record's key to say otherwise, it does not begin
     // with one (the closing line of the row before it).
-    return !m_d.marker || (isClosingLine(lineOf(m_d.fields.size())) && (isKeyed(row) || !isClosingLine(lineOf(0))));
+    return !m_d.marker || (isClosingForm(lineOf(fields)) && (isKeyed(row) || !isClosingForm(lineOf(0))));
 }
 
 bool TextDumpReader::nextFitsAt(qsizetype at, qsizetype row) const
@@ -193,8 +248,7 @@ bool TextDumpReader::nextFitsAt(qsizetype at, qsizetype row) const
         qint64 n = 0;
         if (m_d.fields[i].kind == DumpLine::Number
             && (!hasNumberForm(line(at + i))
-                || (i == m_keyAt && isKeyed(row)
-                    && !(text::readNumberLine(line(at + i), &n) && n == m_records.key(row)))))
+                || (i == m_keyAt && isKeyed(row) && !(numberOf(line(at + i), &n) && n == m_records.key(row)))))
             return false;
     }
     return true;
@@ -204,10 +258,13 @@ TextDumpReader::Row TextDumpReader::next(RowValues* values, bool* changed)
 {
     *changed = false;
     for (;;) {
-        if (m_plans.empty() && !plan())
+        Plan p{Plan::Read, 0};
+        if (!m_plans.empty()) {
+            p = m_plans.front();
+            m_plans.pop_front();
+        } else if (!plan(&p)) {
             return Row::End;
-        const Plan p = m_plans.front();
-        m_plans.pop_front();
+        }
         switch (p.kind) {
         case Plan::Read:
             return read(p, values, changed);
@@ -247,20 +304,20 @@ TextDumpReader::Row TextDumpReader::next(RowValues* values, bool* changed)
 
 // Plans the rows from m_at on: a row in step when it fits where it stands and the row after it fits after it;
 // otherwise the rows up to the next place where two rows in a row fit again.
-bool TextDumpReader::plan()
+bool TextDumpReader::plan(Plan* next)
 {
     if (m_at >= m_count)
         return false;
     if (m_at + m_span > m_count || (m_cutShort && m_at + m_span == m_count)) {
         if (allBlank(m_at, m_count) || (m_rowsSaved >= 0 && m_next >= m_rowsSaved))
-            m_plans.push_back({Plan::Stray, m_at, -1, -1, m_count});
+            *next = {Plan::Stray, m_at, -1, -1, m_count};
         else
-            m_plans.push_back({Plan::Cut, m_at});
+            *next = {Plan::Cut, m_at};
         m_at = m_count;
         return true;
     }
     if ((m_fits || fitsAt(m_at, m_next)) && nextFitsAt(m_at + m_span, m_next + 1)) {
-        m_plans.push_back({Plan::Read, m_at, m_next});
+        *next = {Plan::Read, m_at, m_next};
         m_at += m_span;
         ++m_next;
         // Where the row after it is a whole one, it was found to fit.
@@ -272,6 +329,10 @@ bool TextDumpReader::plan()
     m_at = to;
     m_next = toRow;
     m_fits = to < m_count;
+    if (m_plans.empty())
+        return plan(next);
+    *next = m_plans.front();
+    m_plans.pop_front();
     return true;
 }
 
@@ -304,7 +365,7 @@ std::pair<qsizetype, qsizetype> TextDumpReader::findAnchor(qsizetype from, qsize
         const qsizetype estimate = row + (at - from + m_span / 2) / m_span;
         std::vector<qsizetype> candidates;
         qint64 key = 0;
-        if (m_keyAt >= 0 && at + m_keyAt < m_count && text::readNumberLine(line(at + m_keyAt), &key))
+        if (m_keyAt >= 0 && at + m_keyAt < m_count && numberOf(line(at + m_keyAt), &key))
             candidates = rowsOfKey(key);
         std::sort(candidates.begin(), candidates.end(),
                   [&](qsizetype a, qsizetype b) { return std::abs(a - estimate) < std::abs(b - estimate); });
@@ -407,7 +468,7 @@ void TextDumpReader::outsideRecord(qsizetype line, const QString& field, std::pa
 {
     const QString outside =
         QStringLiteral("is outside the %1 to %2 its scale record carries").arg(carried.first).arg(carried.second);
-    const QString value = text::trimBlanks(this->line(line)).toString();
+    const QString value = shownNumber(this->line(line));
     if (recordKey)
         refuse(line, field, value, outside);
     else
@@ -418,25 +479,25 @@ void TextDumpReader::outsideRecord(qsizetype line, const QString& field, std::pa
 // record cannot carry is read as 0, named, and `changed` set.
 TextDumpReader::Row TextDumpReader::read(const Plan& p, RowValues* values, bool* changed)
 {
-    auto at = [&](qsizetype k) { return p.line + k + (p.skip >= 0 && p.line + k >= p.skip ? 1 : 0); };
+    // Lines at or after a line stepped over come one later.
+    const qsizetype later = p.skip >= 0 ? p.skip : m_count;
+    auto at = [&](qsizetype k) { return p.line + k + (p.line + k >= later ? 1 : 0); };
     m_row = p.row;
     m_rowStart = at(0);
     m_refused = false;
     m_refusedBesidesKey = false;
     m_keyLine = isKeyed(p.row) ? at(m_keyAt) : -1;
     const qsizetype before = values->size();
+    const bool known = p.skip < 0 && p.line == m_numbersAt; // the numbers fitsAt read
     for (qsizetype i = 0; i < m_d.fields.size(); ++i) {
         const db::FieldInfo& f = m_fields[i];
         const qsizetype k = at(i);
-        const QStringView t = line(k);
-        if (m_d.fields[i].kind == DumpLine::Number) {
-            qint64 n = 0;
+        const QByteArrayView t = line(k);
+        if (m_isNumber[size_t(i)]) {
+            qint64 n = m_numbers[size_t(i)];
             const auto& carried = m_checks[i].carried;
-            if (!text::readNumberLine(t, &n) || !fitsField(f, n))
-                refuse(k, f.name, text::trimBlanks(t),
-                       m_badBytes && t.contains(QChar::ReplacementCharacter)
-                           ? badBytesWhy()
-                           : QStringLiteral("is not a value of this number field"));
+            if ((!known && !numberOf(t, &n)) || n < m_ranges[size_t(i)].first || n > m_ranges[size_t(i)].second)
+                refuse(k, f.name, shownNumber(t), QStringLiteral("is not a value of this number field"));
             else if (carried && (n < carried->first || n > carried->second)) {
                 outsideRecord(k, f.name, *carried, m_checks[i].recordKey);
                 n = 0;
@@ -444,17 +505,33 @@ TextDumpReader::Row TextDumpReader::read(const Plan& p, RowValues* values, bool*
             values->number(n);
             continue;
         }
-        if (m_badBytes && t.contains(QChar::ReplacementCharacter))
-            refuse(k, f.name, t, badBytesWhy());
+        // ASCII, all most texts hold, is its own UTF-8 where the code page keeps it as it is. A line is decoded
+        // alone, so that a lead byte at its end cannot take the line end after it.
+        if (text::isAscii(t) && m_keepsAscii) {
+            if (hasControlCharacter(t))
+                refuse(k, f.name, QString::fromLatin1(t), controlWhy());
+            else if (f.size > 0 && t.size() > f.size)
+                refuse(k, f.name, QString::fromLatin1(t), longerWhy(f.size));
+            values->text(t);
+            continue;
+        }
+        // Bytes that are no text: the decoder says so, or leaves a lead byte at the end without its partner, which
+        // the text would then not give back.
+        m_decoder.resetState();
+        const QString decoded = m_decoder.decode(t);
+        if (m_decoder.hasError() || m_encoder.encode(decoded) != t)
+            refuse(k, f.name, decoded, badBytesWhy());
         else if (hasControlCharacter(t))
-            refuse(k, f.name, t, QStringLiteral("holds a control character, which no text of a dump holds"));
-        else if (f.size > 0 && t.size() > f.size)
-            refuse(k, f.name, t, QStringLiteral("is longer than %1 characters").arg(f.size));
-        values->text(t);
+            refuse(k, f.name, decoded, controlWhy());
+        else if (f.size > 0 && decoded.size() > f.size)
+            refuse(k, f.name, decoded, longerWhy(f.size));
+        values->text(decoded);
     }
     if (m_d.marker && !isClosingLine(line(at(m_d.fields.size()))))
         refuse(at(0), {}, {}, QStringLiteral("the row that begins here does not end with a closing line"));
-    const KeyTaken key = isKeyed(p.row) ? takeKey(p.line, p.row, p.skip, values, before) : KeyTaken::No;
+    const KeyTaken key = isKeyed(p.row) && (m_refused || values->numberAt(before + m_keyAt) != m_records.key(p.row))
+        ? takeKey(p.line, p.row, p.skip, values, before)
+        : KeyTaken::No;
     if (m_refused || key == KeyTaken::Refused) {
         const QString of = isKeyed(p.row) ? described(p.row) : QString();
         m_refusal.reason += of.isEmpty() ? QStringLiteral("; the row is left out")
@@ -484,12 +561,12 @@ TextDumpReader::KeyTaken TextDumpReader::takeKey(qsizetype at, qsizetype row, qs
     auto lineAt = [&](qsizetype k) { return at + k + (skip >= 0 && at + k >= skip ? 1 : 0); };
     auto keyAtLine = [&](qsizetype l, qint64 key) {
         qint64 n = 0;
-        return l < 0 || l >= m_count || (text::readNumberLine(line(l), &n) && n == key);
+        return l < 0 || l >= m_count || (numberOf(line(l), &n) && n == key);
     };
     const qsizetype keyLine = lineAt(m_keyAt);
     const qint64 recordKey = m_records.key(row);
     qint64 n = 0;
-    const bool reads = text::readNumberLine(line(keyLine), &n);
+    const bool reads = numberOf(line(keyLine), &n);
     if (reads && n == recordKey)
         return KeyTaken::No;
     if ((row > 0 && !keyAtLine(lineAt(m_keyAt - m_span), m_records.key(row - 1)))
@@ -499,14 +576,15 @@ TextDumpReader::KeyTaken TextDumpReader::takeKey(qsizetype at, qsizetype row, qs
     const bool lineRepeats = reads && nearKey(row, n);
     if (reads && !lineRepeats && recordRepeats)
         return KeyTaken::No;
-    if ((reads && !lineRepeats) || recordRepeats || m_refusedBesidesKey || !fitsField(m_fields[m_keyAt], recordKey)) {
-        refuse(keyLine, m_fields[m_keyAt].name, text::trimBlanks(line(keyLine)),
+    if ((reads && !lineRepeats) || recordRepeats || m_refusedBesidesKey || recordKey < m_ranges[size_t(m_keyAt)].first
+        || recordKey > m_ranges[size_t(m_keyAt)].second) {
+        refuse(keyLine, m_fields[m_keyAt].name, shownNumber(line(keyLine)),
                QStringLiteral("is not the number of the scale record at its place"));
         return KeyTaken::Refused;
     }
     m_refused = false; // the refusal was the key line's
     values->setNumber(first + m_keyAt, recordKey);
-    m_named.add(text::LineLeftOut{keyLine + 1, m_fields[m_keyAt].name, text::trimBlanks(line(keyLine)).toString(),
+    m_named.add(text::LineLeftOut{keyLine + 1, m_fields[m_keyAt].name, shownNumber(line(keyLine)),
                                   QStringLiteral("is not the number of its row: the row takes %1 of the scale record "
                                                  "at its place")
                                       .arg(described(row))});

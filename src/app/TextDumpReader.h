@@ -2,6 +2,7 @@
 
 #include "app/TableDumps.h"
 #include "platform/db/Connection.h"
+#include "platform/text/Ansi.h"
 #include "platform/text/LinesLeftOut.h"
 #include "records/ScaleRecordDumps.h"
 
@@ -26,6 +27,7 @@ class RowValues {
 public:
     void number(qint64 n) { m_values.append(Value{n, 0, 0, false}); }
     void text(QStringView t);
+    void text(QByteArrayView utf8);
     qsizetype size() const { return m_values.size(); }
     void resize(qsizetype n) { m_values.resize(n); }
     void clear()
@@ -99,14 +101,18 @@ private:
         qsizetype skip = -1; // Read: a line added within the rows, stepped over
         qsizetype end = 0;   // Stray: after the last
     };
+    struct LineSpan {
+        quint32 at, size; // small, as a dump has a few hundred thousand lines
+    };
     // A value the record carries that the line does not: the row takes it.
     enum class KeyTaken { No, Taken, Refused };
 
-    QStringView line(qsizetype i) const
+    QByteArrayView line(qsizetype i) const
     {
-        return QStringView(m_content).mid(m_lines[size_t(i)].first, m_lines[size_t(i)].second);
+        return QByteArrayView(m_bytes.constData() + m_lines[size_t(i)].at, m_lines[size_t(i)].size);
     }
-    static bool isBlank(QStringView line);
+    static std::vector<LineSpan> linesOf(QByteArrayView text);
+    static bool isBlank(QByteArrayView line);
     bool allBlank(qsizetype from, qsizetype to) const;
     bool isKeyed(qsizetype row) const { return m_keyAt >= 0 && row < m_records.size(); }
     // Whether the row `row` may begin at `at`: numbers where numbers stand, its record's key, its closing line.
@@ -115,7 +121,7 @@ private:
     bool nextFitsAt(qsizetype at, qsizetype row) const;
     bool keyReadsAt(qsizetype at, qint64 key) const;
 
-    bool plan();
+    bool plan(Plan* next);
     std::pair<qsizetype, qsizetype> findAnchor(qsizetype from, qsizetype row);
     std::vector<qsizetype> rowsOfKey(qint64 key) const;
     void resolve(qsizetype from, qsizetype row, qsizetype to, qsizetype toRow);
@@ -136,16 +142,22 @@ private:
     const TableDump& m_d;
     QList<db::FieldInfo> m_fields;
     QList<FieldCheck> m_checks;
+    std::vector<char> m_isNumber;                    // by field
+    mutable std::vector<qint64> m_numbers;           // of the row fitsAt read last, by field
+    mutable qsizetype m_numbersAt = -1;              // where it begins; -1: none whole
+    std::vector<std::pair<qint64, qint64>> m_ranges; // the whole numbers each field holds
     records::RecordsInRowOrder m_records;
     qsizetype m_keyAt = -1;  // the field the records' keys are of
     qint64 m_expected;       // as the set says
     qint64 m_rowsSaved = -1; // as the set or the records say
-    QString m_content;
-    std::vector<std::pair<qsizetype, qsizetype>> m_lines; // where each begins in m_content, and its length
-    qsizetype m_count = 0;                                // lines
-    qsizetype m_span = 0;                                 // lines of a row
+    QByteArray m_bytes;
+    std::vector<LineSpan> m_lines; // where each begins in m_bytes, and its length
+    qsizetype m_count = 0;         // lines
+    qsizetype m_span = 0;          // lines of a row
     bool m_cutShort = false;
-    bool m_badBytes = false;
+    bool m_keepsAscii = text::ansiKeepsAscii();
+    text::Decoder m_decoder{text::Encoding::Ansi}; // for a line of other characters than ASCII
+    text::Encoder m_encoder{text::Encoding::Ansi};
     mutable std::vector<std::pair<qint64, qsizetype>> m_byKey; // the records' keys sorted, made when first needed
 
     qsizetype m_at = 0;   // where the rows not yet planned begin

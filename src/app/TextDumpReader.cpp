@@ -203,12 +203,6 @@ bool TextDumpReader::allBlank(qsizetype from, qsizetype to) const
     return true;
 }
 
-bool TextDumpReader::keyReadsAt(qsizetype at, qint64 key) const
-{
-    qint64 n = 0;
-    return at + m_keyAt < m_count && numberOf(line(at + m_keyAt), &n) && n == key;
-}
-
 bool TextDumpReader::fitsAt(qsizetype at, qsizetype row, qsizetype skip) const
 {
     const qsizetype last = at + m_span - 1;

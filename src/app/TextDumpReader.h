@@ -119,7 +119,6 @@ private:
     bool fitsAt(qsizetype at, qsizetype row, qsizetype skip = -1) const;
     // The same for the row after one, which may be cut by the end of the file or be the end.
     bool nextFitsAt(qsizetype at, qsizetype row) const;
-    bool keyReadsAt(qsizetype at, qint64 key) const;
 
     bool plan(Plan* next);
     std::pair<qsizetype, qsizetype> findAnchor(qsizetype from, qsizetype row);

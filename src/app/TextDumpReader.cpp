@@ -3,13 +3,11 @@
 #include "platform/db/Connection.h"
 #include "platform/db/ValueRange.h"
 #include "platform/text/Ansi.h"
+#include "platform/text/LineSplitter.h"
 #include "platform/text/TextFile.h"
 #include "records/OtherRecords.h"
 
-#include <QtEndian>
-
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 namespace quorvane::app {
@@ -73,40 +71,20 @@ QString badBytesWhy()
     return QStringLiteral("holds bytes that are no text in code page %1").arg(text::ansiCodePage());
 }
 
-// The first CR or LF from `p` on; `end` for none. Eight bytes at a time: a byte below 0x0E sets the top bit of its
-// place in (w - 0x0E..) & ~w, the lowest such place always, a higher one perhaps for a borrow; each place set is
-// looked at.
-inline const char* lineEnd(const char* p, const char* end)
-{
-    for (; end - p >= 8; p += 8) {
-        quint64 w;
-        std::memcpy(&w, p, 8);
-        for (quint64 low = qFromLittleEndian(w), m = (low - 0x0E0E0E0E0E0E0E0Eull) & ~low & 0x8080808080808080ull; m;
-             m &= m - 1)
-            if (const char c = p[qCountTrailingZeroBits(m) / 8]; c == '\n' || c == '\r')
-                return p + qCountTrailingZeroBits(m) / 8;
-    }
-    while (p != end && *p != '\n' && *p != '\r')
-        ++p;
-    return p;
-}
-
 } // namespace
 
-// Where each line of the file begins, and its length: a line ends at CR LF, at LF or at a lone CR.
+// Where each line of the file begins, and its length, the lines split as every file the program reads is.
 std::vector<TextDumpReader::LineSpan> TextDumpReader::linesOf(QByteArrayView text)
 {
     std::vector<LineSpan> lines;
     lines.reserve(size_t(text.size() / 6));
-    const char* const begin = text.data();
-    const char* const end = begin + text.size();
-    for (const char* p = begin; p != end;) {
-        const char* start = p;
-        p = lineEnd(p, end);
-        lines.push_back({quint32(start - begin), quint32(p - start)});
-        if (p != end) // past its end: CR LF, LF or CR
-            p += 1 + (*p == '\r' && p + 1 != end && p[1] == '\n');
-    }
+    text::LineSplitter splitter;
+    qsizetype at = 0;
+    QByteArrayView piece;
+    while (splitter.next(text, &at, &piece) != text::LineSplitter::Piece::More)
+        lines.push_back({quint32(piece.data() - text.data()), quint32(piece.size())});
+    while (splitter.emptyLineAtEnd())
+        lines.push_back({quint32(text.size()), 0});
     return lines;
 }
 
@@ -484,16 +462,16 @@ TextDumpReader::Row TextDumpReader::read(const Plan& p, RowValues* values, bool*
     const qsizetype before = values->size();
     const bool known = p.skip < 0 && p.line == m_numbersAt; // the numbers fitsAt read
     for (qsizetype i = 0; i < m_d.fields.size(); ++i) {
-        const db::FieldInfo& f = m_fields[i];
+        const db::FieldInfo& f = std::as_const(m_fields)[i];
         const qsizetype k = at(i);
         const QByteArrayView t = line(k);
         if (m_isNumber[size_t(i)]) {
             qint64 n = m_numbers[size_t(i)];
-            const auto& carried = m_checks[i].carried;
+            const auto& carried = std::as_const(m_checks)[i].carried;
             if ((!known && !numberOf(t, &n)) || n < m_ranges[size_t(i)].first || n > m_ranges[size_t(i)].second)
                 refuse(k, f.name, shownNumber(t), QStringLiteral("is not a value of this number field"));
             else if (carried && (n < carried->first || n > carried->second)) {
-                outsideRecord(k, f.name, *carried, m_checks[i].recordKey);
+                outsideRecord(k, f.name, *carried, std::as_const(m_checks)[i].recordKey);
                 n = 0;
             }
             values->number(n);

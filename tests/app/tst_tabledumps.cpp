@@ -339,7 +339,7 @@ private slots:
             {.name = "empty line after the last row", .file = "tempplu.txt", .content = " 1 \r\n 1 \r\n 0 \r\n\r\n", .loaded = "1 1 0", .named = {"\n4: an empty line, stepped over\n"}},
             {.name = "empty line between rows", .file = "tempclerk.txt", .content = " 1 \r\nAnna\r\n 0 \r\n\r\n 2 \r\nBob\r\n 0 \r\n", .loaded = "1 Anna 0|2 Bob 0", .named = {"\n4: an empty line, stepped over\n"}},
             {.name = "byte-order mark", .file = "tempstore.txt", .content = "\xEF\xBB\xBF 1 \r\nMain\r\n 0 \r\n 0 \r\n 255 \r\n", .loaded = "1 Main 0 0 255"},
-            {.name = "lines ended by CR alone", .file = "tempplu.txt", .content = " 1 \r 1 \r 0 \r 2 \r 1 \r 0 \r", .loaded = "1 1 0|2 1 0"},
+            {.name = "lines ended by CR alone and CR CR LF", .file = "tempplu.txt", .content = " 1 \r 1 \r\r\n 0 \r 2 \r\r\n 1 \r 0 \r", .loaded = "1 1 0|2 1 0"},
             {.name = "bytes that are no text", .file = "tempstore.txt", .content = " 1 \r\nA\r\n 0 \r\n 0 \r\n 0 \r\n 2 \r\nShop \x90\r\n 0 \r\n 0 \r\n 0 \r\n", .loaded = "1 A 0 0 0", .named = {"\n7: ST_Name", "holds bytes that are no text in code page GBK; the row is left out"}, .codePage = "GBK"},
             {.name = "a repeated key", .file = "tempdept.txt", .content = dept97 + QByteArray(dept97).replace('A', 'B') + QByteArray(dept97).replace("1 \r\n 0", "2 \r\n 0"), .loaded = "97 A 0 0 255 1 0|97 A 0 0 255 2 0", .named = {"\n8: the row repeats ST_No 1, DP_No 97 of the row at line 1; it is left out"}},
             {.name = "a value outside its record", .file = "temptaxratefile.txt", .content = " 1 \r\nVAT\r\n 2147483647 \r\n 0 \r\n", .loaded = "1 VAT 0 0", .named = {"\n3: Rate \"2147483647\" is outside the 0 to 9999 its scale record carries; kept as 0"}},

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/db/Connection.h"
 #include "platform/text/LinesLeftOut.h"
 #include "records/ScaleRecordDumps.h"
 
@@ -39,6 +40,18 @@ const QList<TableDump>& tableDumps();
 // written as a blank, so that every value is one line and a line more or less is damage the reload can tell. C1
 // characters are kept: in windows-1252 five of them are bytes of a stored text.
 QString dumpLineText(const QString& text);
+
+// A dumped table as the schema holds it: names in the schema's spelling, with their declared kinds.
+struct ResolvedDump {
+    QString table;
+    QList<db::FieldInfo> fields; // in dump order
+    QString columns;             // quoted and comma-separated, in dump order
+};
+// The table of the dump as the working database of the shared connection holds it; false, with the reason, where it
+// lacks the table or a field, or holds a field of the other kind (a number for a text, or a text for a number).
+bool resolveDump(const TableDump& d, ResolvedDump* r, QString* error);
+// The dump's file in `folder`.
+QString dumpPath(const QString& folder, const TableDump& d);
 
 // The rows of each text dump of a set, by file name.
 using DumpRowCounts = QMap<QString, qint64>;

@@ -75,17 +75,6 @@ QByteArray withDamage(const QByteArray& bytes, const QList<qsizetype>& starts, q
     return bytes.left(starts[at]) + damaged + bytes.mid(starts[at + 1]);
 }
 
-// The schema's fields of a dump, in its order.
-QList<db::FieldInfo> schemaFields(const TableDump& d)
-{
-    QList<db::FieldInfo> fields;
-    for (const DumpField& f : d.fields)
-        for (const db::FieldInfo& info : gDBConnection.fields(d.table))
-            if (info.name.compare(f.name, Qt::CaseInsensitive) == 0)
-                fields << info;
-    return fields;
-}
-
 // A row of plain values within what its fields and its record hold: its record's key `key`, the other numbers below
 // every key, 111 (as a closing line reads) where a field holds it, texts empty, of digits or plain.
 QVariantList plainRow(const TableDump& d, const QString& keyField, int key)
@@ -417,7 +406,9 @@ private slots:
         QVERIFY2(SaveTablesToText(folder, &error), qPrintable(error));
         for (const Set& set : std::as_const(sets)) {
             const TableDump& d = *set.d;
-            const QList<db::FieldInfo> fields = schemaFields(d);
+            ResolvedDump schema;
+            QVERIFY2(resolveDump(d, &schema, &error), qPrintable(error));
+            const QList<db::FieldInfo>& fields = schema.fields;
             const QByteArray bytes = readFile(folder + QLatin1Char('/') + d.file);
             const DumpRead clean = readDump(d, fields, bytes, set.records, set.rows);
             QCOMPARE(clean.rows.count(QString()), 0);

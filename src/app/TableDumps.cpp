@@ -1,36 +1,19 @@
 #include "app/TableDumps.h"
 
-#include "platform/Error.h"
 #include "platform/Quoted.h"
-#include "platform/db/Recordset.h"
-#include "platform/db/ValueRange.h"
-#include "platform/events/EventPump.h"
-#include "platform/text/Paths.h"
-#include "platform/text/TextFile.h"
-#include "records/OtherRecords.h"
-#include "records/ScaleRecordDumps.h"
 #include "records/TableCatalogue.h"
 #include "state/SharedData.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QHash>
-#include <QStringEncoder>
-
 #include <algorithm>
-#include <cmath>
-#include <cstring>
-#include <limits>
-#include <optional>
-#include <utility>
-#include <vector>
 
+// The text dumps' table: a row for each dumped table, and what the writer (TableDumpWriter.cpp) and the loader
+// (TableDumpLoader.cpp, TextDumpReader.h) share.
 namespace quorvane::app {
 
 namespace {
 
-// A table's text dump: the fields as its file holds them ("Name*" a gathered text, "Name!" a one-line text), the
-// fields of its key, and whether a marker line closes each row. Its file is the table catalogue's.
+// A table's text dump: the fields as its file holds them ("Name*" a text), the fields of its key, and whether a marker
+// line closes each row. Its file is the table catalogue's.
 struct DumpRow {
     const char* table;
     const char* fields;
@@ -47,12 +30,8 @@ TableDump dump(const DumpRow& row)
                 row.marker};
     const QStringList names = QString::fromLatin1(row.fields).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (QString name : names) {
-        DumpLine kind = DumpLine::Number;
-        if (name.endsWith(QLatin1Char('*')))
-            kind = DumpLine::Gathered;
-        else if (name.endsWith(QLatin1Char('!')))
-            kind = DumpLine::Text;
-        if (kind != DumpLine::Number)
+        const DumpLine kind = name.endsWith(QLatin1Char('*')) ? DumpLine::Text : DumpLine::Number;
+        if (kind == DumpLine::Text)
             name.chop(1);
         d.fields.append(DumpField{name, kind});
     }
@@ -60,11 +39,12 @@ TableDump dump(const DumpRow& row)
 }
 
 // The keys are those by which the windows find a row: the store tree's nodes (a scale by its store, section and
-// address), a preset key by its scale, layout and number, the other files by their numbers.
+// address), a PLU by its store and number, a preset key by its scale, layout and number, the other files by their
+// numbers.
 constexpr DumpRow kDumpRows[] = {
     {"STORE", "ST_No ST_Name* Flag1 Flag2 barformat", "ST_No"},
     {"SECT", "SECT_No ST_No SECT_Name* Flag1 Flag2 barformat", "ST_No SECT_No"},
-    {"SCALE", "SC_IP! SC_No* SC_Used SC_FTPName! SC_FTPPW* SC_MODEL_ID SC_PSK_Layout ST_No SECT_No",
+    {"SCALE", "SC_IP* SC_No* SC_Used SC_FTPName* SC_FTPPW* SC_MODEL_ID SC_PSK_Layout ST_No SECT_No",
      "ST_No SECT_No SC_IP"},
     {"KVB_20", "DP_No DP_Name* Flag1 Flag2 barformat ST_No SECT_No", "ST_No DP_No"},
     {"KVB_23", "MG_No MG_Name* Flag1 Flag2 barformat Tax_No ST_No SECT_No DP_No", "ST_No DP_No MG_No"},
@@ -72,10 +52,10 @@ constexpr DumpRow kDumpRows[] = {
      "FBar_No FBar_Type FBar_ItemDigitNo FBar_Data1Type FBar_Data2Type FBar_FBarDigitNo FBar_CD FBar_Data1 "
      "FBar_Data2 FBar_Data1SH FBar_Data2SH FBar_EANorITF",
      "FBar_No"},
-    {"KVB_25", "PLU_No ST_No SECT_No", ""},
+    {"KVB_25", "PLU_No ST_No SECT_No", "ST_No PLU_No"},
     {"SEARCH", "SH_No SH_Name* DP_No1 DP_No2 MG_No1 MG_No2 PLU_No1 PLU_No2 PLU_UPrice1 PLU_UPrice2 ST_No",
      "ST_No SH_No"},
-    {"KVB_41", "Scale_IP! PSK_Layout Number Key_Switch Status Name*", "Scale_IP PSK_Layout Number", true},
+    {"KVB_41", "Scale_IP* PSK_Layout Number Key_Switch Status Name*", "Scale_IP PSK_Layout Number", true},
     {"KVB_44", "Clerk_No Name* Status", "Clerk_No"},
     {"KVB_3F", "Number Data*", "Number", true},
     {"KVB_40",
@@ -105,20 +85,30 @@ static_assert(TableFaultAt<kDumpRowsCheck.row, kDumpRowsCheck.name, kDumpRowsChe
 // 0x81, 0x8D, 0x8F, 0x90 and 0x9D as U+0081 … U+009D), or the dump fails as for any character it cannot hold.
 bool isBlankedControl(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; }
 
-bool fitsField(const db::FieldInfo& f, qint64 n)
+} // namespace
+
+const QList<TableDump>& tableDumps()
 {
-    const auto range = db::wholeNumberRange(f.typeCode);
-    return range ? range->contains(n) : f.kind == db::FieldKind::Real;
+    static const QList<TableDump> dumps = [] {
+        QList<TableDump> list;
+        for (const DumpRow& row : kDumpRows)
+            list << dump(row);
+        return list;
+    }();
+    return dumps;
 }
 
-// A dumped table as the schema holds it: names in the schema's spelling, with their declared kinds.
-struct ResolvedTable {
-    QString table;
-    QList<db::FieldInfo> fields; // in dump order
-    QString columns;             // quoted and comma-separated, in dump order
-};
+QString dumpLineText(const QString& text)
+{
+    const auto first = std::find_if(text.cbegin(), text.cend(), isBlankedControl);
+    if (first == text.cend())
+        return text;
+    QString line = text;
+    std::replace_if(line.begin() + (first - text.cbegin()), line.end(), isBlankedControl, QLatin1Char(' '));
+    return line;
+}
 
-bool resolve(const TableDump& d, ResolvedTable* r, QString* error)
+bool resolveDump(const TableDump& d, ResolvedDump* r, QString* error)
 {
     r->table = gDBConnection.tableName(d.table);
     if (r->table.isEmpty()) {
@@ -149,810 +139,13 @@ bool resolve(const TableDump& d, ResolvedTable* r, QString* error)
 
 QString dumpPath(const QString& folder, const TableDump& d) { return folder + QLatin1Char('/') + d.file; }
 
-// ---- writing ----
-
-bool wholeNumberOf(const QVariant& v, qint64* n)
-{
-    if (v.isNull()) { // a number that holds no value is written as the value a new row gets
-        *n = 0;
-        return true;
-    }
-    switch (v.typeId()) {
-    case QMetaType::LongLong:
-        *n = v.toLongLong();
-        return true;
-    case QMetaType::Double: {
-        const double d = v.toDouble();
-        const bool ok = std::trunc(d) == d && std::fabs(d) < 9.0e18;
-        *n = ok ? qint64(d) : 0;
-        return ok;
-    }
-    case QMetaType::QString:
-        return text::readNumberLine(v.toString(), n);
-    default:
-        return false;
-    }
-}
-
-QString textOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
-
-// Printable ASCII only: the line is written as it is.
-bool isPlainAsciiLine(QByteArrayView utf8)
-{
-    for (char c : utf8)
-        if (quint8(c) < 0x20 || quint8(c) >= 0x7f)
-            return false;
-    return true;
-}
-
-// A dump file's bytes, built line by line in the code page. ASCII is the same in the code pages the program
-// writes, so numbers and plain texts go in as they are; a text with other characters goes through one encoder
-// kept for the whole file, since one made for each line would cost more than the line. Lines are written at
-// a position of our own: QByteArray's append cost more per line than the line itself.
-class DumpWriter {
-public:
-    // Builds into `bytes`; its room is kept, so one array serves every file of a dump.
-    explicit DumpWriter(QByteArray* bytes)
-        : m_bytes(*bytes)
-        , m_encoder(text::Encoding::Ansi)
-        , m_keepsAscii(text::ansiKeepsAscii())
-    {
-        m_bytes.resize(m_bytes.capacity());
-        m_at = m_bytes.data();
-    }
-
-    void number(qint64 value)
-    {
-        if (!m_keepsAscii) {
-            encodeLine(text::numberLine(value));
-            return;
-        }
-        char* p = room(text::NumberLineMaxSize + 2);
-        p += text::formatNumberLine(value, p);
-        endLine(p);
-    }
-
-    // A text from the database as UTF-8. False when the code page cannot hold it.
-    bool text(QByteArrayView utf8)
-    {
-        if (!m_keepsAscii || !isPlainAsciiLine(utf8))
-            return encodeLine(dumpLineText(QString::fromUtf8(utf8)));
-        char* p = room(utf8.size() + 2);
-        std::memcpy(p, utf8.data(), size_t(utf8.size()));
-        endLine(p + utf8.size());
-        return true;
-    }
-
-    bool line(const QString& text) { return encodeLine(dumpLineText(text)); }
-
-    // The file's bytes, valid until the next writer.
-    const QByteArray& bytes()
-    {
-        m_bytes.truncate(m_at - m_bytes.constData());
-        return m_bytes;
-    }
-
-private:
-    char* room(qsizetype n)
-    {
-        const qsizetype used = m_at - m_bytes.constData();
-        if (m_bytes.size() - used < n) {
-            m_bytes.resize(std::max(2 * m_bytes.size(), used + n + 64 * 1024));
-            m_at = m_bytes.data() + used;
-        }
-        return m_at;
-    }
-
-    void endLine(char* end)
-    {
-        end[0] = '\r';
-        end[1] = '\n';
-        m_at = end + 2;
-    }
-
-    bool encodeLine(QStringView text)
-    {
-        char* p = room(m_encoder.requiredSpace(text.size()) + 2);
-        endLine(m_encoder.appendToBuffer(p, text));
-        return !m_encoder.hasError();
-    }
-
-    QByteArray& m_bytes;
-    text::Encoder m_encoder;
-    bool m_keepsAscii;
-    char* m_at = nullptr; // where the next line goes
-};
-
-bool saveTable(const QString& folder, const TableDump& d, QByteArray* bytes, events::EventPump& pump, QString* error,
-               qint64* rows, const records::DumpWritten& written)
-{
-    ResolvedTable r;
-    if (!resolve(d, &r, error))
-        return false;
-    const QString path = dumpPath(folder, d);
-    auto fail = [&](const QString& why) {
-        *error = QStringLiteral("Cannot write %1: %2.").arg(text::nativePath(path), why);
-        return false;
-    };
-    DumpWriter out(bytes);
-    qint64 row = 0;
-    db::Statement st = gDBConnection.prepare(
-        QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(r.columns, quoted(r.table)));
-    using Column = db::Statement::ColumnType;
-    while (st.step()) {
-        ++row;
-        for (int i = 0; i < d.fields.size(); ++i) {
-            const Column type = st.columnType(i);
-            switch (d.fields[i].kind) {
-            case DumpLine::Number: {
-                qint64 n = 0;
-                if (type == Column::Integer)
-                    n = st.columnInt(i);
-                else if (!wholeNumberOf(st.column(i), &n))
-                    return fail(
-                        QStringLiteral("field %1 of row %2 holds no whole number").arg(d.fields[i].name).arg(row));
-                out.number(n);
-                break;
-            }
-            case DumpLine::Text:
-            case DumpLine::Gathered: {
-                const bool held = type == Column::Text ? out.text(st.columnUtf8(i)) : out.line(textOf(st.column(i)));
-                if (!held) {
-                    const qsizetype line = (row - 1) * (d.fields.size() + (d.marker ? 1 : 0)) + i + 1;
-                    return fail(QStringLiteral("field %1 of table %2 in row %3 (line %4) holds a character that code "
-                                               "page %5 cannot hold")
-                                    .arg(d.fields[i].name, d.table)
-                                    .arg(row)
-                                    .arg(line)
-                                    .arg(text::ansiCodePage()));
-                }
-                break;
-            }
-            }
-        }
-        if (d.marker)
-            out.number(111);
-        pump();
-    }
-    *rows = row;
-    if (!text::writeFileAtomically(path, out.bytes(), error))
-        return false;
-    if (written)
-        written(d.file, out.bytes());
-    return true;
-}
-
-// ---- reading ----
-
-// The values of a batch of rows, typed and already in UTF-8, so binding them needs no QVariant.
-class RowValues {
-public:
-    void number(qint64 n) { m_values.append(Value{n, 0, 0, false}); }
-    void text(QStringView t)
-    {
-        const qsizetype at = m_utf8.size();
-        m_utf8.resize(at + m_encoder.requiredSpace(t.size()));
-        char* end = m_encoder.appendToBuffer(m_utf8.data() + at, t);
-        m_utf8.truncate(end - m_utf8.constData());
-        m_values.append(Value{0, at, m_utf8.size() - at, true});
-    }
-    qsizetype size() const { return m_values.size(); }
-    void resize(qsizetype n) { m_values.resize(n); }
-    void clear()
-    {
-        m_values.clear();
-        m_utf8.truncate(0); // keeps its room for the next batch
-    }
-    bool isText(qsizetype index) const { return m_values[index].text; }
-    qint64 numberAt(qsizetype index) const { return m_values[index].number; }
-    QByteArrayView textAt(qsizetype index) const
-    {
-        const Value& v = m_values[index];
-        return QByteArrayView(m_utf8.constData() + v.at, v.size);
-    }
-    // A value as the operator reads it: a number's digits, a text in quotes.
-    QString shown(qsizetype index) const
-    {
-        const Value& v = m_values[index];
-        return v.text ? QLatin1Char('"') + QString::fromUtf8(m_utf8.constData() + v.at, v.size) + QLatin1Char('"')
-                      : QString::number(v.number);
-    }
-    void appendTo(QList<QVariant>* out) const
-    {
-        for (const Value& v : m_values)
-            out->append(v.text ? QVariant(QString::fromUtf8(m_utf8.constData() + v.at, v.size))
-                               : QVariant(qlonglong(v.number)));
-    }
-    void bindTo(db::Statement& st) const
-    {
-        for (int i = 0; i < m_values.size(); ++i) {
-            const Value& v = m_values[i];
-            if (v.text)
-                st.bindText(i, QByteArrayView(m_utf8.constData() + v.at, v.size));
-            else
-                st.bindInt64(i, v.number);
-        }
-    }
-
-private:
-    struct Value {
-        qint64 number;
-        qsizetype at, size; // of a text, in m_utf8
-        bool text;
-    };
-    QList<Value> m_values;
-    QByteArray m_utf8;
-    QStringEncoder m_encoder{QStringEncoder::Utf8};
-};
-
-// What a number of a dump must be besides a value of its schema field: one its scale record can carry, where the
-// other files' record carries the field. The row and its record would disagree otherwise.
-struct FieldCheck {
-    std::optional<std::pair<qint64, qint64>> carried;
-    bool recordKey = false; // a key that is not carried leaves its row without a record
-};
-
-bool isClosingLine(QStringView line)
-{
-    qint64 n = 0;
-    return text::readNumberLine(line, &n) && n == 111;
-}
-
-// Reads a dump's lines as they come: a list of them all would cost more than reading them, since a dump of
-// 100,000 rows has a few hundred thousand lines. A line ends at CR LF, at LF or at a lone CR.
-class DumpReader {
-public:
-    enum class Row {
-        Whole,
-        LeftOut, // a line of it cannot be stored; named
-        Cut,     // the file ends inside it
-        None,    // nothing but empty lines was left
-    };
-
-    // `cutShort`: the last line has no line end, as when the end of the file was lost. `badBytes`: the decoder
-    // met bytes that are no text, which stand in the content as U+FFFD.
-    DumpReader(QStringView content, bool cutShort, bool badBytes)
-        : m_text(content)
-        , m_cutShort(cutShort)
-        , m_badBytes(badBytes)
-    {
-        findLine();
-    }
-
-    bool atEnd() const { return m_at >= m_text.size(); }
-    qsizetype line() const { return m_next; }
-    // The line the row read last begins at.
-    qsizetype rowStart() const { return m_rowStart; }
-
-    // Appends the row's values in field order. A row with a line that cannot be stored is read to its end as the
-    // fields give it, or in a table of closing lines to the next closing line, and is left out; `named` gets the
-    // line and why, and every empty line stepped over where a number stands. A value its record cannot carry is
-    // read as 0, named, and `changed` set.
-    Row readRow(const TableDump& d, const ResolvedTable& r, const QList<FieldCheck>& checks, RowValues* values,
-                text::LinesLeftOut* named, bool* changed)
-    {
-        *changed = false;
-        const qsizetype before = values->size();
-        m_refused = false;
-        auto cut = [&] {
-            values->resize(before);
-            return Row::Cut;
-        };
-        // A row of a text first takes an empty line as that text, unless nothing but empty lines is left.
-        if (d.fields.first().kind != DumpLine::Number && onlyEmptyLinesLeft())
-            stepOverEmptyLines(named);
-        if (atEnd())
-            return Row::None;
-        m_rowStart = m_next;
-        for (int i = 0; i < d.fields.size(); ++i) {
-            const db::FieldInfo& f = r.fields[i];
-            if (atEnd())
-                return cut();
-            if (d.fields[i].kind == DumpLine::Number) {
-                qint64 n = 0;
-                bool read = text::readNumberLine(m_line, &n);
-                if (!read && lineIsBlank()) { // looked at only where no number reads: the lines are many
-                    stepOverEmptyLines(named);
-                    if (atEnd())
-                        return i == 0 ? Row::None : cut();
-                    if (i == 0)
-                        m_rowStart = m_next;
-                    read = text::readNumberLine(m_line, &n);
-                }
-                const auto& carried = checks[i].carried;
-                if (!read || !fitsField(f, n)) {
-                    refuse(m_next, f.name, text::trimBlanks(m_line),
-                           hasBadBytes(m_line) ? badBytesWhy() : QStringLiteral("is not a value of this number field"));
-                } else if (carried && (n < carried->first || n > carried->second)) {
-                    outsideRecord(f.name, *carried, checks[i].recordKey);
-                    n = 0;
-                }
-                values->number(n);
-                nextLine();
-                continue;
-            }
-            const qsizetype first = m_next;
-            QStringView t = m_line;
-            nextLine();
-            QString gathered; // only a text of several lines is copied
-            if (d.fields[i].kind == DumpLine::Gathered && !atEnd() && !isNumericLine(m_line)) {
-                gathered = t.toString();
-                while (!atEnd() && !isNumericLine(m_line)) {
-                    gathered += m_line;
-                    nextLine();
-                }
-                t = gathered;
-            }
-            if (hasBadBytes(t))
-                refuse(first, f.name, t, badBytesWhy());
-            else if (f.size > 0 && t.size() > f.size)
-                refuse(first, f.name, t, QStringLiteral("is longer than %1 characters").arg(f.size));
-            values->text(t);
-        }
-        if (d.marker) { // the gathered text before it has stopped at a number line or at the end
-            if (atEnd())
-                return cut();
-            if (!isClosingLine(m_line)) {
-                refuse(m_rowStart, {}, {}, QStringLiteral("the row that begins here does not end with a closing line"));
-                // Its lines no longer tell where it ends: the next row begins after the next closing line.
-                while (!atEnd() && !isClosingLine(m_line))
-                    nextLine();
-            }
-            if (!atEnd())
-                nextLine();
-        }
-        // Every line the dump writes has its end: a last line without one may have lost a part.
-        if (atEnd() && m_cutShort)
-            return cut();
-        if (m_refused) {
-            m_refusal.reason += QStringLiteral("; the row is left out");
-            named->add(m_refusal);
-            m_changes.clear();
-            values->resize(before);
-            return Row::LeftOut;
-        }
-        if (!m_changes.isEmpty()) {
-            for (const text::LineLeftOut& c : std::as_const(m_changes))
-                named->add(c);
-            m_changes.clear();
-            *changed = true;
-        }
-        return Row::Whole;
-    }
-
-private:
-    // The row's first line that cannot be stored is the one named.
-    void refuse(qsizetype line, const QString& field, QStringView value, const QString& why)
-    {
-        if (!m_refused)
-            m_refusal = text::LineLeftOut{line + 1, field, value.left(40).toString(), why};
-        m_refused = true;
-    }
-
-    // A number that the field's record cannot carry: its row is left out when it is the record's key; otherwise it is
-    // kept as 0, named.
-    void outsideRecord(const QString& field, std::pair<qint64, qint64> carried, bool recordKey)
-    {
-        const QString outside =
-            QStringLiteral("is outside the %1 to %2 its scale record carries").arg(carried.first).arg(carried.second);
-        if (recordKey)
-            refuse(m_next, field, text::trimBlanks(m_line), outside);
-        else
-            m_changes << text::LineLeftOut{m_next + 1, field, text::trimBlanks(m_line).toString(),
-                                           outside + QStringLiteral("; kept as 0")};
-    }
-
-    void stepOverEmptyLines(text::LinesLeftOut* named)
-    {
-        for (; !atEnd() && lineIsBlank(); nextLine())
-            named->add(text::LineLeftOut{m_next + 1, {}, {}, QStringLiteral("an empty line, stepped over")});
-    }
-
-    bool lineIsBlank() const
-    {
-        const char16_t* p = m_line.utf16();
-        const char16_t* const end = p + m_line.size();
-        while (p != end && *p == u' ')
-            ++p;
-        return p == end;
-    }
-
-    bool onlyEmptyLinesLeft() const
-    {
-        return std::all_of(m_text.begin() + m_at, m_text.end(), [](QChar c) {
-            return c == QLatin1Char(' ') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
-        });
-    }
-
-    bool hasBadBytes(QStringView text) const { return m_badBytes && text.contains(QChar::ReplacementCharacter); }
-    static QString badBytesWhy()
-    {
-        return QStringLiteral("holds bytes that are no text in code page %1").arg(text::ansiCodePage());
-    }
-
-    // The line at m_at into m_line, and where the one after it begins into m_after. Run for every line: kept inline.
-    Q_ALWAYS_INLINE void findLine()
-    {
-        const char16_t* begin = m_text.utf16() + m_at;
-        const char16_t* end = m_text.utf16() + m_text.size();
-        const char16_t* p = begin;
-        while (p != end && (*p > u'\r' || (*p != u'\n' && *p != u'\r'))) // one comparison for a printable character
-            ++p;
-        m_line = QStringView(begin, p - begin);
-        if (p != end) // past its end: CR LF, LF or CR
-            p += 1 + (*p == u'\r' && p + 1 != end && p[1] == u'\n');
-        m_after = p - m_text.utf16();
-    }
-
-    Q_ALWAYS_INLINE void nextLine()
-    {
-        ++m_next;
-        m_at = m_after;
-        findLine();
-    }
-
-    QStringView m_text;
-    bool m_cutShort = false;
-    bool m_badBytes = false;
-    qsizetype m_next = 0;  // the index of the line in m_line
-    qsizetype m_at = 0;    // where it begins in m_text
-    qsizetype m_after = 0; // where the line after it begins
-    qsizetype m_rowStart = 0;
-    QStringView m_line;
-    bool m_refused = false;             // a line of the row cannot be stored
-    text::LineLeftOut m_refusal;        // the first of them
-    QList<text::LineLeftOut> m_changes; // values of the row kept as 0
-};
-
-// The keys of the rows read so far, each with the line its row begins at. A key is at most three fields; a text of it
-// is numbered as it comes. The keys stand in a table of open addressing, a power of two in size and at most half
-// full: a row costs a probe or two and no allocation, where a hash of the program's own cost a tenth of the reload.
-class KeysSeen {
-public:
-    explicit KeysSeen(const TableDump& d)
-    {
-        for (const QString& k : d.key)
-            for (qsizetype i = 0; i < d.fields.size(); ++i)
-                if (d.fields[i].name == k)
-                    m_at << i;
-        if (m_at.size() != d.key.size() || m_at.size() > 3)
-            qFatal("The key of %s is not one of up to three of its fields.", qPrintable(d.table));
-        if (!m_at.isEmpty())
-            m_slots.resize(64);
-    }
-
-    bool any() const { return !m_at.isEmpty(); }
-
-    // Whether the row whose values begin at `first`, which begins at `line`, repeats the key of an earlier row; it is
-    // then named. Otherwise its key is taken as seen. Kept out of the loop over the rows, which it would slow.
-    Q_NEVER_INLINE bool repeated(const TableDump& d, const RowValues& values, qsizetype first, qsizetype line,
-                                 text::LinesLeftOut* named)
-    {
-        Slot key;
-        for (qsizetype i = 0; i < m_at.size(); ++i) {
-            const qint64 part = values.isText(first + m_at[i]) ? textNumber(values.textAt(first + m_at[i]))
-                                                               : values.numberAt(first + m_at[i]);
-            if (part != qint32(part))
-                return false; // no key field of the schema holds such a number: the row is not looked at
-            key.part[i] = qint32(part);
-        }
-        Slot& slot = slotOf(key);
-        if (slot.line == 0) {
-            slot = key;
-            slot.line = qint32(std::min<qsizetype>(line + 1, std::numeric_limits<qint32>::max()));
-            if (2 * ++m_used > m_slots.size())
-                grow();
-            return false;
-        }
-        QStringList parts;
-        for (const qsizetype at : std::as_const(m_at))
-            parts << d.fields[at].name + QLatin1Char(' ') + values.shown(first + at);
-        named->add(text::LineLeftOut{line + 1,
-                                     {},
-                                     {},
-                                     QStringLiteral("the row repeats %1 of the row at line %2; it is left out")
-                                         .arg(parts.join(QStringLiteral(", ")))
-                                         .arg(slot.line)});
-        return true;
-    }
-
-private:
-    // Small, so that a table of many keys stays in the processor's caches.
-    struct Slot {
-        qint32 part[3] = {};
-        qint32 line = 0; // the line after the row's first; 0: a free slot
-    };
-
-    // The slot of the key, or the free one where it goes. The parts are spread over every bit by the finalizer of
-    // MurmurHash3.
-    Slot& slotOf(const Slot& key)
-    {
-        quint64 h = quint64(quint32(key.part[0])) * 0x9E3779B97F4A7C15ull
-            + quint64(quint32(key.part[1])) * 0xC2B2AE3D27D4EB4Full
-            + quint64(quint32(key.part[2])) * 0x165667B19E3779F9ull;
-        h = (h ^ (h >> 33)) * 0xFF51AFD7ED558CCDull;
-        h = (h ^ (h >> 33)) * 0xC4CEB9FE1A85EC53ull;
-        const size_t mask = m_slots.size() - 1;
-        for (size_t i = size_t(h ^ (h >> 33)) & mask;; i = (i + 1) & mask) {
-            Slot& s = m_slots[i];
-            if (s.line == 0 || std::equal(s.part, s.part + 3, key.part))
-                return s;
-        }
-    }
-
-    qint64 textNumber(QByteArrayView text)
-    {
-        if (m_lastNumber < 0 || text != m_lastText) {
-            const QByteArray bytes = text.toByteArray();
-            const auto known = m_texts.constFind(bytes);
-            m_lastNumber = known != m_texts.cend() ? *known : *m_texts.insert(bytes, m_texts.size());
-            m_lastText = bytes;
-        }
-        return m_lastNumber;
-    }
-
-    void grow()
-    {
-        std::vector<Slot> old(2 * m_slots.size());
-        old.swap(m_slots);
-        for (const Slot& s : old)
-            if (s.line != 0)
-                slotOf(s) = s;
-    }
-
-    QList<qsizetype> m_at;
-    std::vector<Slot> m_slots;
-    size_t m_used = 0;
-    QHash<QByteArray, qint64> m_texts; // each text of a key, numbered
-    QByteArray m_lastText;             // the one looked up last: the rows of a scale's keys follow each other
-    qint64 m_lastNumber = -1;
-};
-
-// The checks of the table's numbers against the record of the other files that carries them.
-QList<FieldCheck> fieldChecks(const TableDump& d)
-{
-    QList<FieldCheck> checks(d.fields.size());
-    if (!records::isOtherRecordTable(d.table))
-        return checks;
-    const QString key = records::otherRecordKeyField(d.table);
-    for (qsizetype i = 0; i < d.fields.size(); ++i)
-        checks[i] = FieldCheck{records::otherRecordRange(d.table, d.fields[i].name),
-                               d.fields[i].name.compare(key, Qt::CaseInsensitive) == 0};
-    return checks;
-}
-
-// Loads one dump; what was not loaded as the file holds it goes into `damage`, whose `expected` the rows are
-// checked against. With `held`, the rows are held there instead of added; with `standIns`, a row left out is
-// stood in for by an empty row.
-bool loadTable(const QString& folder, const TableDump& d, TextDumpDamage* damage, bool standIns,
-               events::EventPump& pump, QString* error, records::HeldPluRows* held)
-{
-    const QString path = dumpPath(folder, d);
-    if (!QFileInfo(path).isFile())
-        return true;
-    ResolvedTable r;
-    if (!resolve(d, &r, error))
-        return false;
-    if (held) {
-        held->fields.clear();
-        held->values.clear();
-        for (const db::FieldInfo& f : std::as_const(r.fields)) {
-            const auto field = records::plufields::fieldNamed(f.name);
-            if (!field)
-                return failWith(error, QStringLiteral("Field %1 of %2 is no PLU field.").arg(f.name, d.table));
-            held->fields << *field;
-        }
-    }
-    QByteArray bytes;
-    if (!text::readFile(path, &bytes, error))
-        return false;
-    // An editor may have put one in front; the dumps are written without.
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    // ASCII, all most dumps hold, needs no decoder where the code page keeps it as it is.
-    text::Decoder decoder(text::Encoding::Ansi);
-    const bool plain = text::isAscii(bytes) && text::ansiKeepsAscii();
-    const QString content = plain ? QString::fromLatin1(bytes) : decoder.decode(bytes);
-    DumpReader in(content, !content.isEmpty() && !content.endsWith(u'\n') && !content.endsWith(u'\r'),
-                  !plain && decoder.hasError());
-    const QList<FieldCheck> checks = fieldChecks(d);
-    KeysSeen keys(d);
-    // Rows go in by batches: one statement per batch costs far less than one per row.
-    const int perBatch = 64;
-    const qsizetype width = d.fields.size();
-    const QString oneRow = QLatin1Char('(') + QStringList(width, QStringLiteral("?")).join(QLatin1Char(','))
-        + QLatin1Char(')');
-    auto insert = [&](int rows) {
-        return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-            .arg(quoted(r.table), r.columns, QStringList(rows, oneRow).join(QLatin1Char(',')));
-    };
-    std::optional<db::Statement> fullBatch; // prepared once, run again for every full batch
-    RowValues values;
-    int rows = 0;
-    qsizetype batchStart = 0;
-    auto flush = [&] {
-        if (rows == 0)
-            return true;
-        if (held) {
-            values.appendTo(&held->values);
-            values.clear();
-            rows = 0;
-            return true;
-        }
-        try {
-            if (rows == perBatch) {
-                if (!fullBatch)
-                    fullBatch.emplace(gDBConnection.prepare(insert(perBatch)));
-                values.bindTo(*fullBatch);
-                fullBatch->step();
-                fullBatch->reset();
-            } else {
-                db::Statement st = gDBConnection.prepare(insert(rows));
-                values.bindTo(st);
-                st.step();
-            }
-        } catch (const db::DbError& e) {
-            return failWith(
-                error,
-                QStringLiteral("%1, line %2: %3.").arg(text::nativePath(path)).arg(batchStart + 1).arg(e.message()));
-        }
-        values.clear();
-        rows = 0;
-        return true;
-    };
-    while (!in.atEnd()) {
-        if (rows == 0)
-            batchStart = in.line();
-        bool changed = false;
-        const DumpReader::Row got = in.readRow(d, r, checks, &values, &damage->named, &changed);
-        if (got == DumpReader::Row::None)
-            break;
-        if (got == DumpReader::Row::Cut) {
-            damage->cut = true;
-            if (damage->expected < 0) // a count says it otherwise
-                damage->named.add(text::LineLeftOut{
-                    in.rowStart() + 1, {}, {}, QStringLiteral("the file ends inside the row that begins here")});
-            break;
-        }
-        ++damage->rows;
-        bool kept = got == DumpReader::Row::Whole;
-        if (kept && keys.any() && keys.repeated(d, values, rows * width, in.rowStart(), &damage->named)) {
-            values.resize(rows * width);
-            kept = false;
-        }
-        if (!kept) {
-            if (standIns) {
-                if (!flush())
-                    return false;
-                gDBConnection.exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(r.table)));
-                damage->standIns << gDBConnection.lastInsertRowId();
-            }
-            continue;
-        }
-        if ((++rows == perBatch || changed) && !flush())
-            return false;
-        if (changed) // the last row of the batch
-            damage->changed << gDBConnection.lastInsertRowId();
-        pump();
-    }
-    return flush();
-}
-
-} // namespace
-
-const QList<TableDump>& tableDumps()
-{
-    static const QList<TableDump> dumps = [] {
-        QList<TableDump> list;
-        for (const DumpRow& row : kDumpRows)
-            list << dump(row);
-        return list;
-    }();
-    return dumps;
-}
-
-bool isNumericLine(QStringView line)
-{
-    const QStringView t = text::trimBlanks(line);
-    qsizetype i = 0;
-    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
-        ++i;
-    int digits = 0, points = 0;
-    for (; i < t.size(); ++i) {
-        if (t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9'))
-            ++digits;
-        else if (t[i] == QLatin1Char('.') && ++points <= 1)
-            continue;
-        else
-            return false;
-    }
-    return digits > 0;
-}
-
-QString dumpLineText(const QString& text)
-{
-    const auto first = std::find_if(text.cbegin(), text.cend(), isBlankedControl);
-    if (first == text.cend())
-        return text;
-    QString line = text;
-    std::replace_if(line.begin() + (first - text.cbegin()), line.end(), isBlankedControl, QLatin1Char(' '));
-    return line;
-}
-
-bool SaveTablesToText(const QString& folder, QString* error, DumpRowCounts* rows)
-{
-    return SaveTablesToText(folder, error, rows, {});
-}
-
-bool SaveTablesToText(const QString& folder, QString* error, DumpRowCounts* rows, const records::DumpWritten& written)
-{
-    QString ignored;
-    QString& err = error ? *error : ignored;
-    gRsWork.close();
-    if (!QDir().mkpath(folder)) {
-        err = QStringLiteral("Cannot create the folder %1.").arg(text::nativePath(folder));
-        return false;
-    }
-    events::EventPump pump;
-    QByteArray bytes; // one file's, kept for the next
-    bool ok = true;
-    try {
-        for (const TableDump& d : tableDumps()) {
-            qint64 count = 0;
-            if (!(ok = saveTable(folder, d, &bytes, pump, &err, &count, written)))
-                break;
-            if (rows)
-                rows->insert(d.file, count);
-        }
-    } catch (const db::DbError& e) {
-        err = e.message();
-        ok = false;
-    }
-    gRsWork.close();
-    return ok;
-}
-
-bool LoadTablesFromText(const QString& folder, QString* error, const DumpRowCounts& counts,
-                        QList<TextDumpDamage>* damages, records::HeldPluRows* heldPlus)
-{
-    QString ignored;
-    QString& err = error ? *error : ignored;
-    gRsWork.close();
-    events::EventPump pump;
-    bool ok = true;
-    try {
-        db::Transaction tx(gDBConnection);
-        for (const TableDump& d : tableDumps()) {
-            TextDumpDamage damage;
-            damage.file = d.file;
-            damage.table = d.table;
-            damage.expected = counts.value(d.file, -1);
-            // The preset keys' records go to their rows by position alone.
-            const bool standIns = damages && d.table == QLatin1String("KVB_41");
-            if (!(ok = loadTable(folder, d, &damage, standIns, pump, &err,
-                                 d.table == QLatin1String("KVB_25") ? heldPlus : nullptr)))
-                break;
-            const bool counted = damage.expected >= 0;
-            if (damages && (damage.named.count > 0 || (counted && (damage.cut || damage.rows != damage.expected))))
-                damages->append(damage);
-        }
-        if (ok)
-            tx.commit();
-    } catch (const db::DbError& e) {
-        err = e.message();
-        ok = false;
-    }
-    gRsWork.close();
-    return ok;
-}
-
 QString damageText(const TextDumpDamage& damage)
 {
     QString text;
     if (damage.expected >= 0 && damage.cut)
         text = QStringLiteral("%1 ends inside a row: %2 whole rows of %3 are loaded. ")
                    .arg(damage.file)
-                   .arg(damage.rows)
+                   .arg(damage.loaded)
                    .arg(damage.expected);
     else if (damage.expected >= 0 && damage.rows != damage.expected)
         text = QStringLiteral("%1 holds %2 rows, not the %3 it was saved with. ")
@@ -963,24 +156,6 @@ QString damageText(const TextDumpDamage& damage)
         text += QStringLiteral("%1, lines not loaded as the file holds them:\n%2\n")
                     .arg(damage.file, damage.named.namedText());
     return text;
-}
-
-void finishTextReload(const QList<TextDumpDamage>& damages)
-{
-    for (const TextDumpDamage& damage : damages) {
-        const QString table = gDBConnection.tableName(damage.table); // a recordset changes a table named bare
-        for (const qint64 rowid : damage.standIns)
-            gDBConnection.exec(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoted(table)), {rowid});
-        for (const qint64 rowid : damage.changed) {
-            db::Recordset row(&gDBConnection);
-            row.open(QStringLiteral("SELECT * FROM %1 WHERE rowid=?").arg(table), {rowid});
-            if (row.eof() || row.isNull(QStringLiteral("KVBBinData")))
-                continue;        // the exit builds it from the row
-            QStringList ignored; // the value changed is one the record carries
-            row.setValue(QStringLiteral("KVBBinData"), records::KvbOtherRecord(damage.table, row, &ignored));
-            row.update();
-        }
-    }
 }
 
 } // namespace quorvane::app

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/db/Connection.h"
 #include "platform/text/LinesLeftOut.h"
 #include "records/ScaleRecordDumps.h"
 
@@ -12,9 +13,8 @@ namespace quorvane::app {
 
 // How one field of a row is written as lines of a text dump.
 enum class DumpLine {
-    Number,   // " 16 ": one blank, the digits, one blank (a minus sign in place of the first blank)
-    Text,     // one line
-    Gathered, // written as one line; the reload joins a text's lines until the first numeric line
+    Number, // " 16 ": one blank, the digits, one blank (a minus sign in place of the first blank)
+    Text,   // one line, as dumpLineText writes it
 };
 
 struct DumpField {
@@ -27,7 +27,7 @@ struct TableDump {
     QString table;
     QList<DumpField> fields;
     // The fields by which the program finds a row, taking the first of a key in stored order: a later row of the
-    // same key would stay hidden. None for the PLUs, whose doubled rows the record reload sorts out.
+    // same key would stay hidden.
     QStringList key;
     bool marker = false; // a " 111 " line closes every row
 };
@@ -36,14 +36,22 @@ struct TableDump {
 // the dump and the reload visit them.
 const QList<TableDump>& tableDumps();
 
-// A line the reload reads as a number: blanks at both ends ignored, an optional sign, digits with at most
-// one decimal point, at least one digit. An empty line is not numeric.
-bool isNumericLine(QStringView line);
-
 // A text field's line as a dump writes it: each C0 control character (line breaks, tab, NUL, ESC) and DEL is
-// written as a blank, since the reload could not read it back. C1 characters are kept: in windows-1252 five of them
-// are bytes of a stored text.
+// written as a blank, so that every value is one line and a line more or less is damage the reload can tell. C1
+// characters are kept: in windows-1252 five of them are bytes of a stored text.
 QString dumpLineText(const QString& text);
+
+// A dumped table as the schema holds it: names in the schema's spelling, with their declared kinds.
+struct ResolvedDump {
+    QString table;
+    QList<db::FieldInfo> fields; // in dump order
+    QString columns;             // quoted and comma-separated, in dump order
+};
+// The table of the dump as the working database of the shared connection holds it; false, with the reason, where it
+// lacks the table or a field, or holds a field of the other kind (a number for a text, or a text for a number).
+bool resolveDump(const TableDump& d, ResolvedDump* r, QString* error);
+// The dump's file in `folder`.
+QString dumpPath(const QString& folder, const TableDump& d);
 
 // The rows of each text dump of a set, by file name.
 using DumpRowCounts = QMap<QString, qint64>;
@@ -62,6 +70,7 @@ bool SaveTablesToText(const QString& folder, QString* error, DumpRowCounts* rows
 struct TextDumpDamage {
     QString file, table;
     qint64 rows = 0;          // rows the file holds, those left out included
+    qint64 loaded = 0;        // rows loaded
     qint64 expected = -1;     // as saved; -1 where the set does not say
     bool cut = false;         // the file ends inside a row (named among the lines where the set gives no count)
     text::LinesLeftOut named; // each line with what became of it
@@ -73,11 +82,12 @@ struct TextDumpDamage {
 QString damageText(const TextDumpDamage& damage);
 
 // Adds the rows of the 21 text dumps in `folder` to the tables of the shared connection, all or nothing.
-// A missing file leaves its table as it is. A line that cannot be stored costs its row, and the reading goes on
-// after it; an empty line where a number stands is stepped over; a leading UTF-8 byte-order mark is dropped; a row
-// that repeats the key of an earlier row is left out; a number that the other files' scale record cannot carry is
-// stored as 0 (the record's key: its row left out); a file that ends inside a row gives the rows before it. Each
-// file for which one of these happened, or whose rows are not the count `counts` names, is added to `damages`.
+// A missing file leaves its table as it is. A file is read as TextDumpReader reads it: a line that cannot be stored
+// costs its row, and rows read out of step are found again by the table's records in row order, the closing lines and
+// `counts`; a leading UTF-8 byte-order mark is dropped; a row that repeats the key of an earlier row is left out; a
+// number that the other files' scale record cannot carry is stored as 0 (the record's key: its row left out); a file
+// that ends inside a row gives the rows before it. Each file for which one of these happened, or whose rows are not
+// the count `counts` names, is added to `damages`.
 // False, with the reason, when a file cannot be read or does not fit the schema, or a database error occurs; the
 // tables are then as they were.
 // With `damages`, a row left out of the preset keys, whose records go by position, is stood in for by an empty row

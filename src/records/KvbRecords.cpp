@@ -189,4 +189,10 @@ bool DecodeKVBRecords(const QString& table, QString* error)
     return true;
 }
 
+QString kvbRecordName(const QString& table, const QByteArray& record)
+{
+    const RecordLayout* l = layoutOf(table);
+    return l ? recordName(*l, record) : QString();
+}
+
 } // namespace quorvane::records

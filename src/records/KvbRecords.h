@@ -29,4 +29,7 @@ QByteArray buildKvbRecord(const QString& table, const db::Recordset& row, QStrin
 // Whether `record` is a whole record of the table for `row`: its size, the length it carries and its key.
 bool kvbRecordFitsRow(const QString& table, const QByteArray& record, const db::Recordset& row);
 
+// The name a record of KVB_20 or KVB_23 holds; empty for another table.
+QString kvbRecordName(const QString& table, const QByteArray& record);
+
 } // namespace quorvane::records

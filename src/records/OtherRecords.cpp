@@ -133,6 +133,12 @@ bool otherRecordFitsRow(const QString& table, const QByteArray& record, const db
     return l && recordFitsRow(*l, record, row);
 }
 
+QString otherRecordName(const QString& table, const QByteArray& record)
+{
+    const RecordLayout* l = layoutOf(table);
+    return l ? recordName(*l, record) : QString();
+}
+
 int dayMaskFromText(const QString& days)
 {
     if (days.isEmpty() || days.size() > 7)

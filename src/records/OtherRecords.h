@@ -47,6 +47,9 @@ QByteArray KvbOtherRecord(const QString& table, const QVariantMap& values, QStri
 // head), the length it carries and its key.
 bool otherRecordFitsRow(const QString& table, const QByteArray& record, const db::Recordset& row);
 
+// The name a record of a clerk, tax, stock function key or payment key holds; empty for another table.
+QString otherRecordName(const QString& table, const QByteArray& record);
+
 // The day mask of a day-of-week text of "0" and "1", Sunday first, read from the left as a binary
 // number: seven places give Sunday 64 to Saturday 1, a shorter text counts from the right. Anything but
 // 1 to 7 such characters throws CodecError.

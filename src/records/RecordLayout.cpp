@@ -1,5 +1,6 @@
 #include "records/RecordLayout.h"
 
+#include "platform/text/Ansi.h"
 #include "records/KvbRecords.h"
 
 namespace quorvane::records {
@@ -68,6 +69,18 @@ bool recordFitsRow(const RecordLayout& layout, const QByteArray& record, const d
         return false;
     // A one-byte key stands after three zero bytes, so bytes 0-3 read as the same number.
     return header->key && qint64(*header->key) == row.intValue(layout.keyField());
+}
+
+QString recordName(const RecordLayout& layout, const QByteArray& record)
+{
+    for (const FieldSlot& slot : layout.fields)
+        if (slot.kind == SlotKind::Text && slot.first + slot.width <= record.size()) {
+            QByteArray bytes = record.mid(slot.first, slot.width);
+            if (const qsizetype zero = bytes.indexOf('\0'); zero >= 0)
+                bytes.truncate(zero);
+            return text::fromAnsi(bytes);
+        }
+    return QString();
 }
 
 } // namespace quorvane::records

@@ -57,4 +57,8 @@ QByteArray buildRecord(const RecordLayout& layout, const SlotValue& value, const
 // head), the length it carries and its key.
 bool recordFitsRow(const RecordLayout& layout, const QByteArray& record, const db::Recordset& row);
 
+// The name a record of the layout holds in its text slot, as the code page reads it without the zeros that fill the
+// slot; empty for a layout without one, or a record too short to hold it.
+QString recordName(const RecordLayout& layout, const QByteArray& record);
+
 } // namespace quorvane::records

@@ -2,11 +2,12 @@
 
 #include "platform/events/EventPump.h"
 #include "platform/text/TextFile.h"
+#include "records/KvbRecords.h"
+#include "records/OtherRecords.h"
 #include "records/PluRecord.h"
 #include "records/PluTableRows.h"
 #include "records/ScaleRecordDumpList.h"
 #include "records/ScaleRecordMatch.h"
-#include "settings/TextCollections.h"
 #include "state/SharedData.h"
 
 #include <QFileInfo>
@@ -86,9 +87,9 @@ bool loadTable(const DumpFile& d, const QByteArray& data, bool fileExists, QStri
     return records.allApplied() && without.isEmpty();
 }
 
-// Every PLU whose record is not applied is named; a missing or empty file restores none of them. A held row that
-// repeats the store and number of another row and has no record of its own is left out and named.
-// True when every record of the file went to its row and was decoded.
+// Every PLU whose record is not applied is named; a missing or empty file restores none of them. (The text reload
+// has left out a row that repeats the store and number of another.) True when every record of the file went to its row
+// and was decoded.
 bool loadPlus(const DumpFile& d, const QByteArray& data, bool fileExists, const HeldPluRows* held,
               QStringList* messages, events::EventPump& pump)
 {
@@ -119,16 +120,7 @@ bool loadPlus(const DumpFile& d, const QByteArray& data, bool fileExists, const 
         return stores.isEmpty() || twins(row).isEmpty() ? number
                                                         : QStringLiteral("%1 of store %2").arg(number).arg(stores[row]);
     };
-    // A row without a record whose store and number another row has that got one, or comes first.
-    auto doubled = [&](qsizetype row) {
-        if (stores.isEmpty() || records.hasRecord(row))
-            return false;
-        for (const qsizetype other : twins(row))
-            if (stores[other] == stores[row] && (other < row || records.hasRecord(other)))
-                return true;
-        return false;
-    };
-    QStringList notRestored, leftOut;
+    QStringList notRestored;
     // Gives the row its record, decoded; false when it has none.
     auto restore = [&](PluRow& row, qsizetype i) {
         const QByteArray record = records.recordOf(i);
@@ -147,10 +139,6 @@ bool loadPlus(const DumpFile& d, const QByteArray& data, bool fileExists, const 
         PluInserter inserter;
         const PluRow fresh = newPluRow();
         for (qsizetype i = 0; i < held->rowCount(); ++i) {
-            if (doubled(i)) {
-                leftOut << named(who(i), records.why(i));
-                continue;
-            }
             PluRow row = fresh;
             for (qsizetype k = 0; k < width; ++k)
                 row.load(held->fields[k], held->values[i * width + k]);
@@ -168,17 +156,68 @@ bool loadPlus(const DumpFile& d, const QByteArray& data, bool fileExists, const 
         });
     }
     records.report(messages);
-    if (!leftOut.isEmpty())
-        messages->append(
-            QStringLiteral("%1 PLU %2.").arg(gLangMsg.text(QStringLiteral("pluRowsDoubled")), listed(leftOut)));
     if (!notRestored.isEmpty())
         messages->append(QStringLiteral("The values of %1 PLUs were not restored from their scale records: PLU %2.%3")
                              .arg(notRestored.size())
                              .arg(listed(notRestored), missing(d, fileExists)));
-    return records.allApplied() && notRestored.isEmpty() && leftOut.isEmpty();
+    return records.allApplied() && notRestored.isEmpty();
 }
 
 } // namespace
+
+RecordsInRowOrder::RecordsInRowOrder(const QString& table, QByteArray data) : m_table(table), m_data(std::move(data))
+{
+    const auto d = std::find_if(dumpFiles().begin(), dumpFiles().end(), [&](const DumpFile& f) {
+        return table.compare(QLatin1String(f.table), Qt::CaseInsensitive) == 0;
+    });
+    if (d == dumpFiles().end())
+        return;
+    m_keyField = codecOf(QLatin1String(d->table), {}).keyField;
+    if (m_keyField.isEmpty() && isPluTable(*d))
+        m_keyField = QLatin1String(plufields::name(plufields::PLU_No));
+    if (m_keyField.isEmpty())
+        return;
+    const int smallest = d->recordSize ? d->recordSize : isPluTable(*d) ? kPluFixedSize : smallestRecord(*d);
+    const int largest = d->recordSize ? d->recordSize : isPluTable(*d) ? kPluMaxSize : 0xFFFF;
+    qint64 at = 0;
+    for (;;) {
+        const auto header = KvbRecordHeader::read(m_data, int(at));
+        if (!header || !header->key || header->length < smallest || header->length > largest
+            || at + header->length > m_data.size())
+            break;
+        m_keys.push_back(*header->key);
+        m_starts.push_back(at);
+        at += header->length;
+    }
+    m_starts.push_back(at);
+    m_fill = at == m_data.size();
+}
+
+RecordsInRowOrder RecordsInRowOrder::inFolder(const QString& folder, const QString& table)
+{
+    const QString file = recordDumpFile(table);
+    QByteArray data;
+    if (file.isEmpty() || !QFileInfo(filePath(folder, file)).isFile() || !text::readFile(filePath(folder, file), &data))
+        return {};
+    return RecordsInRowOrder(table, std::move(data));
+}
+
+QString RecordsInRowOrder::described(qsizetype record) const
+{
+    const QByteArray bytes = m_data.mid(m_starts[size_t(record)],
+                                        m_starts[size_t(record) + 1] - m_starts[size_t(record)]);
+    QString name = kvbRecordName(m_table, bytes);
+    if (name.isEmpty())
+        name = otherRecordName(m_table, bytes);
+    if (m_table.compare(QLatin1String("KVB_25"), Qt::CaseInsensitive) == 0) {
+        PluRow row = newPluRow();
+        row.setBytes(plufields::KVBBinData, bytes);
+        if (decodePluRecord(row).outcome == PluDecodeResult::Decoded)
+            name = row.text(plufields::PLU_CommodityFirst).trimmed();
+    }
+    const QString number = QStringLiteral("%1 %2").arg(m_keyField).arg(key(record));
+    return name.isEmpty() ? number : QStringLiteral("%1 \"%2\"").arg(number, name);
+}
 
 bool LoadBinDataFromFiles(const QString& folder, QStringList* messages, QString* error, QStringList* tablesNotApplied,
                           const HeldPluRows* heldPlus)

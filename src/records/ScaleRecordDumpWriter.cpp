@@ -34,9 +34,15 @@ QByteArray barePluRecord(const PluRow& row)
     return rec;
 }
 
+// The record the row was restored from, where the next start reads it whole as the decoder did: a record that did
+// not decode (the start named it) is not written back, or every later start would name it again.
 QByteArray storedPluRecord(qint64 rowid)
 {
-    return binData(gDBConnection.scalar(QStringLiteral("SELECT KVBBinData FROM KVB_25 WHERE rowid=?"), {rowid}));
+    const QByteArray record = binData(
+        gDBConnection.scalar(QStringLiteral("SELECT KVBBinData FROM KVB_25 WHERE rowid=?"), {rowid}));
+    PluRow row = newPluRow();
+    row.setBytes(plufields::KVBBinData, record);
+    return !record.isEmpty() && decodePluRecord(row).outcome == PluDecodeResult::Decoded ? record : QByteArray();
 }
 
 // Every PLU's record is built again from its row. The rows are not written: the working database is removed
@@ -57,7 +63,7 @@ QByteArray dumpPlus(QStringList* warnings, events::EventPump& pump)
             appendPluRecordTo(out, r.row, false);
             return;
         } catch (const CodecError& e) {
-            // A complete record is worth more than one rebuilt without what cannot be encoded.
+            // A whole record is worth more than one rebuilt without what cannot be encoded.
             if (const QByteArray previous = storedPluRecord(r.rowid); !previous.isEmpty()) {
                 kept << e.message();
                 out += previous;

@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <vector>
 
 namespace quorvane::records {
 
@@ -55,12 +56,41 @@ struct HeldPluRows {
 // their rows' keys (all but the preset keys, which go by position), a record goes to a row of its key, near its
 // place: records swapped, missing, doubled, renumbered or damaged cost no row but their own. A record whose length
 // is wrong is cut where the next row's record begins, and bytes between two records that begin none cost no record.
-// A held PLU row that repeats the store and number of another and has no record of its own is left out. Records
-// that go to no row, rows left without their record (a text wherever it stands, since its lines live in its record
-// alone) and PLUs not restored or left out are said, each kind in one message. The tables of which some record was
+// Records that go to no row, rows left without their record (a text wherever it stands, since its lines live in its
+// record alone) and PLUs not restored are said, each kind in one message. The tables of which some record was
 // not applied are added to `tablesNotApplied`. False with an error on a database failure (nothing loaded).
 bool LoadBinDataFromFiles(const QString& folder, QStringList* messages, QString* error,
                           QStringList* tablesNotApplied = nullptr, const HeldPluRows* heldPlus = nullptr);
+
+// The records of a table's record dump in the rows' order, as the exit writes them: read by their lengths from the
+// first record up to the first that does not read whole (a key that is no packed number, a length the table's
+// records cannot have, or one that runs past the end of the file). The text reload finds by their keys a row that
+// reads out of step, and names a row it leaves out by what its record holds. Empty for a table without a record dump,
+// and for the preset keys, whose records carry no key of their rows.
+class RecordsInRowOrder {
+public:
+    RecordsInRowOrder() = default;
+    RecordsInRowOrder(const QString& table, QByteArray data);
+    // The table's record dump in `folder`; empty when it is missing or cannot be read.
+    static RecordsInRowOrder inFolder(const QString& folder, const QString& table);
+
+    qsizetype size() const { return qsizetype(m_keys.size()); }
+    qint64 key(qsizetype record) const { return m_keys[size_t(record)]; }
+    // The field the keys are of ("PLU_No").
+    const QString& keyField() const { return m_keyField; }
+    // Whether the records read whole fill the file, so that the table's rows are as many.
+    bool fillTheFile() const { return m_fill; }
+    // What the record says of its row: its key and the name it holds, where it holds one ("PLU_No 1500 \"Apples\"").
+    QString described(qsizetype record) const;
+
+private:
+    QString m_table;
+    QString m_keyField;
+    QByteArray m_data;
+    std::vector<qint64> m_keys;
+    std::vector<qint64> m_starts; // of each record, then the end of the last
+    bool m_fill = false;
+};
 
 // The name of the table's record dump ("tempplukvb.txt" for KVB_25); empty for a table without one.
 QString recordDumpFile(const QString& table);

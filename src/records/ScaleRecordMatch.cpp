@@ -273,6 +273,20 @@ void RecordMatch::report(QStringList* messages) const
                              .arg(QLatin1String(m_d.file))
                              .arg(m_strays.size())
                              .arg(QLatin1String(m_d.table), listed(m_strays)));
+    if (!m_byKeyAlone.isEmpty()) {
+        QList<qsizetype> rows(m_byKeyAlone.cbegin(), m_byKeyAlone.cend());
+        std::sort(rows.begin(), rows.end());
+        QStringList moved;
+        for (const qsizetype row : std::as_const(rows))
+            moved << described(m_records[size_t(m_recordOf[size_t(row)])]);
+        messages->append(
+            QStringLiteral(
+                "%1 holds %2 records of %3 that were applied by their keys alone, as the records around them "
+                "do not bear out their places: %4.")
+                .arg(QLatin1String(m_d.file))
+                .arg(moved.size())
+                .arg(QLatin1String(m_d.table), listed(moved)));
+    }
 }
 
 QString RecordMatch::counted(size_t records, qint64 bytes)
@@ -281,48 +295,74 @@ QString RecordMatch::counted(size_t records, qint64 bytes)
                         : QStringLiteral("%1 records (%2 bytes)").arg(records).arg(bytes);
 }
 
-int RecordMatch::nearestRow(qint64 key, qsizetype expected, qsizetype drift, std::optional<qsizetype> reach) const
+int RecordMatch::nearestRow(qint64 key, qsizetype expected) const
 {
     const auto [first, last] = m_keys.rowsOf(key);
     int best = -1;
-    for (auto e = first; e != last; ++e) {
-        const qsizetype row = e->second, distance = std::abs(row - expected);
-        if (!free(row) || (reach && (distance > *reach || carries(size_t(row - drift), key))))
-            continue;
-        if (best < 0 || distance < std::abs(best - expected))
-            best = int(row);
-    }
+    for (auto e = first; e != last; ++e)
+        if (free(e->second) && (best < 0 || std::abs(e->second - expected) < std::abs(best - expected)))
+            best = e->second;
     return best;
 }
 
 void RecordMatch::matchByKey()
 {
-    constexpr qsizetype kReach = 8; // records a swap or a gap moves from their place
-    qsizetype drift = 0;            // row less record of the last match
-    // First the records at their place, or near it and not taken by the record whose place it is.
-    for (size_t j = 0; j < m_records.size(); ++j) {
-        const FoundRecord& r = m_records[j];
-        if (!r.whole() || !r.key)
-            continue;
-        const qsizetype expected = qsizetype(j) + drift;
-        int row = free(expected) && m_keys.at(expected) == *r.key ? int(expected) : -1;
-        if (row < 0)
-            row = nearestRow(*r.key, expected, drift, kReach);
-        if (row >= 0) {
-            link(int(j), row);
-            drift = row - qsizetype(j);
+    // Whether the `depth` records next to record j on one side (`dir`) carry the keys of the rows next to the row on
+    // that side, or the file and the rows both end there. Damaged records and bytes that begin none break the chain:
+    // what they held cannot be told.
+    auto chain = [&](size_t j, qsizetype row, int dir, int depth) {
+        for (int t = 1; t <= depth; ++t) {
+            const qsizetype next = qsizetype(j) + dir * t, nextRow = row + dir * t;
+            const bool rowsEnd = nextRow < 0 || nextRow >= m_keys.size();
+            if (next < 0 || next >= qsizetype(m_records.size()))
+                return rowsEnd;
+            const FoundRecord& r = m_records[size_t(next)];
+            if (rowsEnd || !r.whole() || r.key != m_keys.at(nextRow))
+                return false;
         }
-    }
-    // Then the others, to the nearest row of their key left.
-    drift = 0;
+        return true;
+    };
+    // The row where the nearest record placed before record j puts it.
+    auto placeOf = [&](size_t j) {
+        for (size_t before = j; before-- > 0 && j - before <= 64;)
+            if (m_rowOf[before] >= 0)
+                return m_rowOf[before] + qsizetype(j - before);
+        return qsizetype(j);
+    };
+    // A record stands at a row's place where the records on both sides of it carry the keys of the rows on both sides
+    // of the row, or two on one side do.
+    auto atPlace = [&](size_t j, qsizetype row) {
+        return (chain(j, row, -1, 1) && chain(j, row, 1, 1)) || chain(j, row, -1, 2) || chain(j, row, 1, 2);
+    };
+    // First each record at its own place, to the free row of its key nearest where the records placed before it put
+    // it: its key and its place both say it is that row's, and a row's own record is never taken by another of its
+    // key. Then the others, each to the free row of its key nearest where it stands, named as placed by its key alone.
+    std::vector<size_t> unplaced;
     for (size_t j = 0; j < m_records.size(); ++j) {
-        const FoundRecord& r = m_records[j];
-        if (m_rowOf[j] < 0 && r.whole() && r.key)
-            if (const int row = nearestRow(*r.key, qsizetype(j) + drift, 0, std::nullopt); row >= 0)
-                link(int(j), row);
-        if (m_rowOf[j] >= 0)
-            drift = m_rowOf[j] - qsizetype(j);
+        if (!m_records[j].whole() || !m_records[j].key)
+            continue;
+        const qint64 key = *m_records[j].key;
+        const qsizetype expected = placeOf(j);
+        int row = -1;
+        if (free(expected) && m_keys.at(expected) == key && atPlace(j, expected)) {
+            row = int(expected);
+        } else {
+            const auto [first, last] = m_keys.rowsOf(key);
+            for (auto e = first; e != last; ++e)
+                if (free(e->second) && atPlace(j, e->second)
+                    && (row < 0 || std::abs(e->second - expected) < std::abs(row - expected)))
+                    row = e->second;
+        }
+        if (row >= 0)
+            link(int(j), row);
+        else
+            unplaced.push_back(j);
     }
+    for (const size_t j : unplaced)
+        if (const int row = nearestRow(*m_records[j].key, placeOf(j)); row >= 0) {
+            link(int(j), row);
+            m_byKeyAlone.insert(row);
+        }
 }
 
 QString RecordMatch::described(const FoundRecord& r) const

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -60,9 +61,12 @@ private:
     mutable std::vector<Entry> m_sorted; // by key, made when first looked up
 };
 
-// Gives each row of a table, known by its place in stored order, its own record of the table's dump. A record
-// goes to a row of its key: the one at the place where the records before it put it, else the nearest one, so
-// records out of order, missing, doubled or damaged cost no row but their own. The preset keys, whose numbers
+// Gives each row of a table, known by its place in stored order, its own record of the table's dump. A record at a
+// row's place that carries the row's key is that row's, before any other of that key: it stands at the row's place
+// where the records around it carry the keys of the rows around the row. A record whose place the records around it
+// do not bear out (they are damaged, or it stands out of order) goes to the free row of its key nearest it, named,
+// as it may be another's; one that finds none goes to no row, named. So records out of order, missing, doubled or
+// damaged cost no row but their own, and give no row another's values without a word. The preset keys, whose numbers
 // repeat across scales and layouts and name no row, go by position.
 class RecordMatch {
 public:
@@ -85,14 +89,21 @@ public:
     // nothing for it.
     QString why(qsizetype row) const { return m_why.value(row); }
 
+    // Whether the row's record was given it by its key alone, the records around it not bearing out its place: named,
+    // as it may be another's.
+    bool byKeyAlone(qsizetype row) const { return m_byKeyAlone.contains(row); }
+
     // A row without a record of its own after the last row that got one: the file ended before it.
     bool beyondTheRecords(qsizetype row) const { return m_why.value(row).isEmpty() && row > m_lastRow; }
 
     // Says what was not applied: records that go to no row, and every record of a table without rows.
     void report(QStringList* messages) const;
 
-    // True when every record of the file went to a row.
-    bool allApplied() const { return m_strays.isEmpty() && (m_keys.size() > 0 || m_records.empty()); }
+    // True when every record of the file went to the row of its place.
+    bool allApplied() const
+    {
+        return m_strays.isEmpty() && m_byKeyAlone.isEmpty() && (m_keys.size() > 0 || m_records.empty());
+    }
 
 private:
     static QString counted(size_t records, qint64 bytes);
@@ -105,15 +116,8 @@ private:
 
     bool free(qsizetype row) const { return row >= 0 && row < m_keys.size() && m_recordOf[size_t(row)] < 0; }
 
-    // Whether the record of its table's size or length carries the key.
-    bool carries(size_t j, qint64 key) const
-    {
-        return j < m_records.size() && m_records[j].whole() && m_records[j].key == key;
-    }
-
-    // The free row of the key nearest `expected`; within `reach` of it when given, and then not one that the
-    // record at its place on the way the records run (`drift`) carries the key of.
-    int nearestRow(qint64 key, qsizetype expected, qsizetype drift, std::optional<qsizetype> reach) const;
+    // The free row of the key nearest `expected`; -1 for none.
+    int nearestRow(qint64 key, qsizetype expected) const;
 
     void matchByKey();
 
@@ -131,6 +135,7 @@ private:
     std::vector<int> m_recordOf; // by row, into m_records; -1: none
     std::vector<int> m_rowOf;    // by record; -1: none
     QHash<qsizetype, QString> m_why;
+    QSet<qsizetype> m_byKeyAlone;
     QStringList m_strays;
     qsizetype m_lastRow = -1; // the last row that got a record
 };

@@ -124,9 +124,6 @@ constexpr std::pair<const char*, const char*> kMessageStandIns[] = {
      "The mark that the exit which wrote the saved data ended does not read whole or fails its own check, so whether "
      "these files are whole cannot be told. What could be read of them has been loaded; the next exit keeps them as "
      "they are now, with \".bak\" added to their names:"},
-    {"pluRowsDoubled",
-     "These rows of the saved PLU list repeat the store and number of another PLU and have no scale record of their "
-     "own; they were left out:"},
     {"pluNodeMissing",
      "These PLUs belong to a store or section that does not exist, so the store tree does not show them where they "
      "belong:"},

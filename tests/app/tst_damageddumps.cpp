@@ -4,10 +4,12 @@
 
 #include "app/DumpSet.h"
 #include "app/ui/Main.h"
+#include "records/OtherRecords.h"
 #include "records/PackedBcd.h"
 #include "state/SharedData.h"
 #include "support/DataRows.h"
 #include "support/DumpRows.h"
+#include "support/PluGenerator.h"
 #include "support/TestSupport.h"
 #include "support/WindowAnswer.h"
 
@@ -113,12 +115,31 @@ private slots:
                                        .replace(lineOf(marker, "tempplukvb.txt"),
                                                 lineOf(olderMarker, "tempplukvb.txt"));
         const QStringList all{"tempstore.txt", "tempplu.txt", "tempplukvb.txt"};
+        // 50 tax rates and three clerks with their records; PLU 3 with a name.
+        QByteArray rates, rateRecords, clerks, clerkRecords;
+        for (int n = 1; n <= 50; ++n) {
+            const QByteArray name = "VAT" + QByteArray::number(n % 10);
+            rates += " " + QByteArray::number(n) + " \r\n" + name + "\r\n " + QByteArray::number(100 + n)
+                + " \r\n 0 \r\n";
+            rateRecords += records::KvbOtherRecord("KVB_A8", {{"Code", n}, {"Name", name}, {"Rate", 100 + n}});
+        }
+        for (const char* name : {"Al", "Bo", "Cy"}) {
+            const int n = int(clerkRecords.size() / 27) + 1;
+            clerks += " " + QByteArray::number(n) + " \r\n" + name + "\r\n 0 \r\n";
+            clerkRecords += records::KvbOtherRecord("KVB_44", {{"Clerk_No", n}, {"Name", name}});
+        }
+        const QByteArray apples = QByteArray::fromHex(
+                                      "00000003 0029 00000000 80000000000000000000000000000000 00000123 00 FF")
+            + test::textLine(1, "Apples", 0x0C);
+        const QByteArray named = records.left(64) + apples + records.mid(96);
+        const DumpFiles taxes{{"temptaxratefile.txt", rates}, {"temptaxratefilekvb.txt", rateRecords}};
+        const DumpFiles clerkDumps{{"tempclerk.txt", clerks}, {"tempclerkkvb.txt", clerkRecords}};
         const QString unvouched = "\ntempstore.txt, tempplu.txt, tempplukvb.txt";
         // clang-format off
         test::addDataRows<DumpRow>({
             {.name = "text dump cut at its end", .files = {{"tempstore.txt", store.left(store.size() - 4)}}, .said = {"tempstore.txt, lines not loaded as the file holds them:\n1: the file ends inside the row that begins here\nThe next exit keeps tempstore.txt as it is now"}, .kept = {"tempstore.txt"}},
             {.name = "text dump cut in a row, no marker", .files = {{"tempplu.txt", " 1 \r\n 1 \r\n 0 \r\n 2 \r\n"}}, .sealed = false, .said = {"carry no mark", "tempplu.txt, lines not loaded as the file holds them:\n4: the file ends inside"}, .kept = {"tempstore.txt", "tempplu.txt"}},
-            {.name = "a bad line in a text dump", .files = pluDumps, .after = {{"tempplu.txt", changed(manyPlus, 2 * 15 + 1, "x")}}, .said = {"tempplu.txt: its bytes", "tempplu.txt, lines not loaded as the file holds them:\n7: PLU_No \"x\" is not a value of this number field; the row is left out\n", "record 3 is of PLU 3"}, .kept = pluFiles, .plus = 11},
+            {.name = "a bad line in a text dump", .files = pluDumps, .after = {{"tempplu.txt", changed(manyPlus, 2 * 15 + 1, "x")}}, .said = {"tempplu.txt: its bytes", "tempplu.txt, lines not loaded as the file holds them:\n7: PLU_No \"x\" is not the number of its row: the row takes PLU_No 3 of the scale record at its place\n"}, .kept = pluFiles, .unsaid = {"no row", "not restored"}, .plus = 12},
             {.name = "a byte-order mark", .files = {{"tempstore.txt", "\xEF\xBB\xBF" + store}}},
             {.name = "an earlier exit's marker, a price changed", .files = pluDumps, .after = {{".complete", marker.left(marker.indexOf("seal sha256")).replace("complete sealed", "complete")}, {"tempplukvb.txt", changed(records, 2 * 32 + 27, "\x83")}}, .said = {"\ntempplukvb.txt: its bytes are not those it was saved with"}, .kept = pluFiles, .unsaid = {".complete"}},
             {.name = "marker empty", .files = pluDumps, .after = {{".complete", ""}}, .said = {"\n.complete: it is empty" + unvouched}, .kept = all, .plus = 12},
@@ -139,9 +160,15 @@ private slots:
             {.name = "a record dump cut short", .files = pluDumps, .after = {{"tempplukvb.txt", records.left(11 * 32)}}, .said = {"tempplukvb.txt: it holds 352 bytes, not the 384 it was saved with", "not restored from their scale records: PLU 12."}, .kept = pluFiles},
             {.name = "both PLU dumps cut short, no marker", .files = {{"tempplu.txt", rowsOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10})}, {"tempplukvb.txt", records.left(10 * 32)}}, .sealed = false, .said = {"carry no mark", "tempstore.txt, tempplu.txt, tempplukvb.txt"}, .kept = {"tempstore.txt", "tempplu.txt", "tempplukvb.txt"}, .plus = 10},
             {.name = "a bad nibble in a PLU number", .files = {{"tempplu.txt", manyPlus}, {"tempplukvb.txt", changed(records, 3 * 32 + 3, "\x0B")}}, .said = {"not restored from their scale records: PLU 4 (record 4 has no number)."}, .kept = pluFiles, .unsaid = {"PLU 5"}, .plus = 11},
-            {.name = "two neighbouring records swapped", .files = {{"tempplu.txt", manyPlus}, {"tempplukvb.txt", swapped}}, .kept = {}, .unsaid = {"not restored", "no row"}, .plus = 12},
-            {.name = "a doubled text row", .files = {{"tempplu.txt", rowsOf({1, 2, 3, 4, 5, 5, 6, 7, 8, 9, 10, 11, 12})}, {"tempplukvb.txt", records}}, .said = {"they were left out: PLU 5 of store 1."}, .kept = pluFiles, .unsaid = {"not restored"}, .plus = 12},
-            {.name = "a renumbered text row", .files = {{"tempplu.txt", rowsOf({1, 2, 3, 4, 5, 5, 7, 8, 9, 10, 11, 12})}, {"tempplukvb.txt", records}}, .said = {"they were left out: PLU 5 of store 1 (record 6 is of PLU 6)."}, .kept = pluFiles, .unsaid = {"not restored", "no row"}, .plus = 11},
+            {.name = "two neighbouring records swapped", .files = {{"tempplu.txt", manyPlus}, {"tempplukvb.txt", swapped}}, .said = {"applied by their keys alone, as the records around them do not bear out their places: record 4 is of PLU 3, record 3 is of PLU 4."}, .kept = pluFiles, .unsaid = {"not restored", "no row"}, .plus = 12},
+            {.name = "a doubled text row", .files = {{"tempplu.txt", rowsOf({1, 2, 3, 4, 5, 5, 6, 7, 8, 9, 10, 11, 12})}, {"tempplukvb.txt", records}}, .said = {"16: the row repeats ST_No 1, PLU_No 5 of the row at line 13; it is left out"}, .kept = pluFiles, .unsaid = {"not restored", "no row"}, .plus = 12},
+            {.name = "a blanked rate after a text, the file cut", .files = taxes, .after = {{"temptaxratefile.txt", QByteArray(rates).replace(11, 5, "     ").left(rates.size() - 3)}}, .said = {"temptaxratefile.txt, lines not loaded as the file holds them:\n3: Rate \"\" is not a value of this number field; the row, Code 1 \"VAT1\" by its scale record, is left out\n197: the file ends inside the row that begins here"}, .kept = taxes.keys()},
+            {.name = "a clerk number that does not read", .files = clerkDumps, .after = {{"tempclerk.txt", QByteArray(clerks).replace(" 2 ", " x ")}}, .said = {"4: Clerk_No \"x\" is not the number of its row: the row takes Clerk_No 2 \"Bo\" of the scale record at its place"}, .kept = clerkDumps.keys()},
+            {.name = "a PLU number read as the next", .files = {{"tempplu.txt", rowsOf({1, 2, 3, 4, 6, 6, 7, 8, 9, 10, 11, 12})}, {"tempplukvb.txt", records}}, .said = {"13: PLU_No \"6\" is not the number of its row: the row takes PLU_No 5 of the scale record at its place"}, .kept = pluFiles, .unsaid = {"no row", "not restored"}, .plus = 12},
+            {.name = "a PLU number read as one far off", .files = pluDumps, .after = {{"tempplu.txt", QByteArray(manyPlus).replace(" 5 \r\n 1 \r\n 0 \r\n 6", " 9999 \r\n 1 \r\n 0 \r\n 6")}}, .said = {"13: PLU_No \"9999\" is not the number of the scale record at its place; the row, PLU_No 5 by its scale record, is left out", "record 5 is of PLU 5"}, .kept = pluFiles, .plus = 11},
+            {.name = "two rows of one store and PLU number", .files = {{"tempplu.txt", manyPlus + rows[4]}, {"tempplukvb.txt", records + records.mid(4 * 32, 32)}}, .said = {"37: the row repeats ST_No 1, PLU_No 5 of the row at line 13; it is left out", "record 13 is of PLU 5"}, .kept = pluFiles, .plus = 12},
+            {.name = "a named PLU's record saying it is a byte shorter", .files = {{"tempplu.txt", manyPlus}, {"tempplukvb.txt", named}}, .after = {{"tempplukvb.txt", QByteArray(named).replace(64 + 5, 1, "\x28")}}, .said = {"PLU 3 ("}, .kept = pluFiles},
+            {.name = "a renumbered text row", .files = {{"tempplu.txt", rowsOf({1, 2, 3, 4, 5, 5, 7, 8, 9, 10, 11, 12})}, {"tempplukvb.txt", records}}, .said = {"16: PLU_No \"5\" is not the number of its row: the row takes PLU_No 6 of the scale record at its place"}, .kept = pluFiles, .unsaid = {"not restored", "no row"}, .plus = 12},
         });
         // clang-format on
     }

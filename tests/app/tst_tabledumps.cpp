@@ -5,10 +5,13 @@
 
 #include "app/SchemaBuilder.h"
 #include "app/TableDumps.h"
+#include "app/TextDumpReader.h"
 #include "app/WorkingDatabase.h"
 #include "platform/text/Ansi.h"
 #include "presetkeys/PresetKeyTable.h"
+#include "records/KvbRecords.h"
 #include "records/OtherRecords.h"
+#include "records/PackedBcd.h"
 #include "state/SharedData.h"
 
 #include <QDir>
@@ -35,15 +38,108 @@ struct DamagedLinesRow {
     QByteArray loaded{}; // every row loaded, its values blank-separated, rows separated by "|"
     QStringList named{}; // in what is said of the file; none: nothing is
     const char* codePage = "windows-1252";
+    qint64 saved = -1; // the rows the set says the file holds
 };
+
+enum class LineDamage { Emptied, Blanked, Doubled, Removed, ByteOrderMark, Nul };
+
+struct LineDamageRow {
+    const char* name;
+    LineDamage damage;
+};
+
+// The dump with its line `at` damaged; `starts` holds where each line begins, then the end of the file.
+QByteArray withDamage(const QByteArray& bytes, const QList<qsizetype>& starts, qsizetype at, LineDamage how)
+{
+    const QByteArray line = bytes.mid(starts[at], starts[at + 1] - starts[at] - 2);
+    QByteArray damaged;
+    switch (how) {
+    case LineDamage::Emptied:
+        damaged = "\r\n";
+        break;
+    case LineDamage::Blanked:
+        damaged = QByteArray(line.size(), ' ') + "\r\n";
+        break;
+    case LineDamage::Doubled:
+        damaged = line + "\r\n" + line + "\r\n";
+        break;
+    case LineDamage::Removed:
+        break;
+    case LineDamage::ByteOrderMark:
+        damaged = "\xEF\xBB\xBF" + line + "\r\n";
+        break;
+    case LineDamage::Nul:
+        damaged = QByteArray(line).insert(line.size() / 2, '\0') + "\r\n";
+        break;
+    }
+    return bytes.left(starts[at]) + damaged + bytes.mid(starts[at + 1]);
+}
+
+// A row of plain values within what its fields and its record hold: its record's key `key`, the other numbers below
+// every key, 111 (as a closing line reads) where a field holds it, texts empty, of digits or plain.
+QVariantList plainRow(const TableDump& d, const QString& keyField, int key)
+{
+    static const QList<qint64> numbers{0, 1, 16, 111, 7, 42, 3};
+    static const QStringList texts{"Name", "", "17", "A b", "0.  0.  1"};
+    QVariantList row;
+    for (qsizetype i = 0; i < d.fields.size(); ++i) {
+        const qsizetype k = key * 3 + i;
+        const auto carried = records::otherRecordRange(d.table, d.fields[i].name);
+        const qint64 n = numbers[k % numbers.size()];
+        if (d.fields[i].kind == DumpLine::Text)
+            row << texts[k % texts.size()];
+        else if (d.fields[i].name == (keyField.isEmpty() ? d.key.value(0) : keyField))
+            row << qlonglong(key);
+        else
+            row << qlonglong(carried && n > carried->second ? 42 : n);
+    }
+    return row;
+}
+
+// The smallest whole record of the table with that key.
+QByteArray plainRecord(const QString& table, qint64 key)
+{
+    int size = std::max(records::kvbRecordSize(table), records::otherRecordSize(table));
+    if (size == 0)
+        size = table == "KVB_25" ? 32 : records::TextRecordHeadSize;
+    return records::PackedBcd(key, 4) + char(size >> 8) + char(size) + QByteArray(size - 6, '\0');
+}
+
+// What the reload reads of a dump: the values of each row loaded, by its place, shown with "|" between them (a null
+// string for a row not loaded); whether a place came twice or beyond the rows; what it names.
+struct DumpRead {
+    QStringList rows;
+    bool twice = false;
+    int named = 0;
+    bool cut = false;
+};
+
+DumpRead readDump(const TableDump& d, const QList<db::FieldInfo>& fields, const QByteArray& bytes,
+                  const QByteArray& records, qint64 rows)
+{
+    TextDumpReader in(d, fields, bytes, records::RecordsInRowOrder(d.table, records), rows);
+    DumpRead got;
+    got.rows.resize(rows);
+    QList<bool> given(rows, false);
+    RowValues values;
+    bool changed = false;
+    for (TextDumpReader::Row r; (r = in.next(&values, &changed)) != TextDumpReader::Row::End; values.clear()) {
+        if (in.row() < 0 || in.row() >= rows || given[in.row()]) {
+            got.twice = true;
+            continue;
+        }
+        given[in.row()] = true;
+        QString shown = QLatin1String(""); // not null: loaded
+        for (qsizetype i = 0; r == TextDumpReader::Row::Whole && i < values.size(); ++i)
+            shown += (i > 0 ? QStringLiteral("|") : QString()) + values.shown(i);
+        got.rows[in.row()] = r == TextDumpReader::Row::Whole ? shown : QString();
+    }
+    got.named = in.named().count;
+    got.cut = in.cut();
+    return got;
+}
 
 } // namespace
-
-struct NumericLinesRow {
-    const char* name;
-    QString line{};
-    bool numeric = false;
-};
 
 struct DumpLinesRow {
     const char* name;
@@ -86,35 +182,6 @@ private slots:
     {
         CloseDatabase();
         m_folder.reset();
-    }
-
-    void numericLines_data()
-    {
-        test::addDataRows<NumericLinesRow>({
-            {.name = "digits", .line = "5", .numeric = true},
-            {.name = "print form", .line = " 16 ", .numeric = true},
-            {.name = "negative", .line = "-5 ", .numeric = true},
-            {.name = "plus", .line = "+5", .numeric = true},
-            {.name = "decimal", .line = "1.5", .numeric = true},
-            {.name = "trailing point", .line = "1.", .numeric = true},
-            {.name = "leading point", .line = ".5", .numeric = true},
-            {.name = "empty"},
-            {.name = "blanks", .line = "   "},
-            {.name = "sign only", .line = "-"},
-            {.name = "point only", .line = "."},
-            {.name = "two points", .line = "1.2.3"},
-            {.name = "exponent", .line = "1e5"},
-            {.name = "comma", .line = "1,5"},
-            {.name = "letters", .line = "12a"},
-            {.name = "tab is no blank", .line = "\t5"},
-            {.name = "inner blank", .line = "- 5"},
-        });
-    }
-
-    void numericLines()
-    {
-        QFETCH(NumericLinesRow, row);
-        QCOMPARE(isNumericLine(row.line), row.numeric);
     }
 
     // A C0 control character in a value would break or change its line: it is written as a blank. C1 characters
@@ -256,15 +323,16 @@ private slots:
             {.name = "text longer than its field", .file = "tempscale.txt", .content = "192.168.  1. 200\r\n1\r\n 1 \r\nu\r\np\r\n 0 \r\n 0 \r\n 1 \r\n 1 \r\n", .named = {"\n1: SC_IP \"192.168.  1. 200\" is longer than 15 characters; the row is left out"}},
             {.name = "row without closing line", .file = "tempscrollmsg.txt", .content = " 1 \r\nHello\r\n", .named = {"\n1: the file ends inside"}},
             {.name = "bad value before a closing line", .file = "temppresetkey.txt", .content = "ip\r\n y \r\n 4 \r\n 0 \r\n 0 \r\nJ\r\n 111 \r\n" + key, .loaded = "ip 1 5 0 0 K", .named = {"\n2: PSK_Layout \"y\""}},
-            {.name = "closing line lost", .file = "tempscrollmsg.txt", .content = " 1 \r\nA\r\n 11 \r\n 2 \r\nB\r\n 111 \r\n 3 \r\nC\r\n 111 \r\n", .loaded = "3 C", .named = {"\n1: the row that begins here does not end with a closing line; the row is left out"}},
+            {.name = "closing line lost", .file = "tempscrollmsg.txt", .content = " 1 \r\nA\r\n 11 \r\n 2 \r\nB\r\n 111 \r\n 3 \r\nC\r\n 111 \r\n", .loaded = "2 B|3 C", .named = {"\n1: the row that begins here does not end with a closing line; the row is left out"}},
             {.name = "bad row after several batches", .file = "tempplu.txt", .content = manyRows + " 101 \r\n one \r\n 0 \r\n 102 \r\n 1 \r\n 0 \r\n", .loaded = manyLoaded + "102 1 0", .named = {"\n302: ST_No \"one\""}},
             {.name = "empty line after the last row", .file = "tempplu.txt", .content = " 1 \r\n 1 \r\n 0 \r\n\r\n", .loaded = "1 1 0", .named = {"\n4: an empty line, stepped over\n"}},
             {.name = "empty line between rows", .file = "tempclerk.txt", .content = " 1 \r\nAnna\r\n 0 \r\n\r\n 2 \r\nBob\r\n 0 \r\n", .loaded = "1 Anna 0|2 Bob 0", .named = {"\n4: an empty line, stepped over\n"}},
             {.name = "byte-order mark", .file = "tempstore.txt", .content = "\xEF\xBB\xBF 1 \r\nMain\r\n 0 \r\n 0 \r\n 255 \r\n", .loaded = "1 Main 0 0 255"},
-            {.name = "lines ended by CR alone", .file = "tempplu.txt", .content = " 1 \r 1 \r 0 \r 2 \r 1 \r 0 \r", .loaded = "1 1 0|2 1 0"},
+            {.name = "lines ended by CR alone and CR CR LF", .file = "tempplu.txt", .content = " 1 \r 1 \r\r\n 0 \r 2 \r\r\n 1 \r 0 \r", .loaded = "1 1 0|2 1 0"},
             {.name = "bytes that are no text", .file = "tempstore.txt", .content = " 1 \r\nA\r\n 0 \r\n 0 \r\n 0 \r\n 2 \r\nShop \x90\r\n 0 \r\n 0 \r\n 0 \r\n", .loaded = "1 A 0 0 0", .named = {"\n7: ST_Name", "holds bytes that are no text in code page GBK; the row is left out"}, .codePage = "GBK"},
             {.name = "a repeated key", .file = "tempdept.txt", .content = dept97 + QByteArray(dept97).replace('A', 'B') + QByteArray(dept97).replace("1 \r\n 0", "2 \r\n 0"), .loaded = "97 A 0 0 255 1 0|97 A 0 0 255 2 0", .named = {"\n8: the row repeats ST_No 1, DP_No 97 of the row at line 1; it is left out"}},
             {.name = "a value outside its record", .file = "temptaxratefile.txt", .content = " 1 \r\nVAT\r\n 2147483647 \r\n 0 \r\n", .loaded = "1 VAT 0 0", .named = {"\n3: Rate \"2147483647\" is outside the 0 to 9999 its scale record carries; kept as 0"}},
+            {.name = "cut after a row left out", .file = "temptaxratefile.txt", .content = " 1 \r\nA\r\n  \r\n 0 \r\n 2 \r\nB\r\n 5 \r\n 0 \r\n 3 \r\nC\r\n", .loaded = "2 B 5 0", .named = {"temptaxratefile.txt ends inside a row: 1 whole rows of 3 are loaded. ", "\n3: Rate \"\" is not a value of this number field; the row is left out"}, .saved = 3},
             {.name = "a record key outside its record", .file = "tempclerk.txt", .content = " 150 \r\nAnna\r\n 0 \r\n", .named = {"\n1: Clerk_No \"150\" is outside the 0 to 99"}},
         });
         // clang-format on
@@ -278,7 +346,7 @@ private slots:
         QVERIFY(writeFile(folder + QLatin1Char('/') + QLatin1String(row.file), row.content));
         QString error;
         QList<TextDumpDamage> damages;
-        QVERIFY2(LoadTablesFromText(folder, &error, {}, &damages), qPrintable(error));
+        QVERIFY2(LoadTablesFromText(folder, &error, {{row.file, row.saved}}, &damages), qPrintable(error));
         finishTextReload(damages);
         QStringList loaded;
         for (const TableDump& d : tableDumps())
@@ -292,6 +360,87 @@ private slots:
         QCOMPARE(damages.size(), row.named.isEmpty() ? 0 : 1);
         for (const QString& s : row.named)
             QVERIFY2(damageText(damages[0]).contains(s), qPrintable(damageText(damages[0])));
+    }
+
+    // Every single line of a set of 1,000 rows, in the dumps whose rows their records or closing lines find again,
+    // damaged one way: it costs at most the row it lies in, and names it. Every other row comes back with its own
+    // values; the row it lies in, where it comes back, with its own but for the damaged value.
+    void oneDamagedLineCostsItsRowAtMost_data()
+    {
+        test::addDataRows<LineDamageRow>({
+            {"emptied", LineDamage::Emptied},
+            {"blanked", LineDamage::Blanked},
+            {"doubled", LineDamage::Doubled},
+            {"removed", LineDamage::Removed},
+            {"byte-order mark", LineDamage::ByteOrderMark},
+            {"NUL byte", LineDamage::Nul},
+        });
+    }
+
+    void oneDamagedLineCostsItsRowAtMost()
+    {
+        QFETCH(LineDamageRow, row);
+        struct Set {
+            const TableDump* d;
+            qsizetype rows;
+            QByteArray records;
+        };
+        QList<Set> sets;
+        for (const TableDump& d : tableDumps()) {
+            const QString keyField = records::RecordsInRowOrder(d.table, {}).keyField();
+            if (!d.marker && keyField.isEmpty())
+                continue;
+            Set set{&d, d.table == "KVB_25" ? 250 : 50, {}};
+            const int firstKey = d.table == "KVB_25" ? 1000 : 50; // apart from the other numbers
+            db::Transaction tx(gDBConnection);
+            for (int key = firstKey; key < firstKey + set.rows; ++key) {
+                insertRow(d, plainRow(d, keyField, key));
+                set.records += keyField.isEmpty() ? QByteArray() : plainRecord(d.table, key);
+            }
+            tx.commit();
+            sets << set;
+        }
+        QCOMPARE(sets.size(), 16);
+        const QString folder = m_folder->file(QStringLiteral("set"));
+        QString error;
+        QVERIFY2(SaveTablesToText(folder, &error), qPrintable(error));
+        for (const Set& set : std::as_const(sets)) {
+            const TableDump& d = *set.d;
+            ResolvedDump schema;
+            QVERIFY2(resolveDump(d, &schema, &error), qPrintable(error));
+            const QList<db::FieldInfo>& fields = schema.fields;
+            const QByteArray bytes = readFile(folder + QLatin1Char('/') + d.file);
+            const DumpRead clean = readDump(d, fields, bytes, set.records, set.rows);
+            QCOMPARE(clean.rows.count(QString()), 0);
+            QCOMPARE(clean.named, 0);
+            QList<qsizetype> starts;
+            for (qsizetype i = 0; i < bytes.size(); i = bytes.indexOf('\n', i) + 1)
+                starts << i;
+            starts << bytes.size();
+            const qsizetype span = d.fields.size() + (d.marker ? 1 : 0);
+            const bool inPlace = row.damage != LineDamage::Doubled && row.damage != LineDamage::Removed;
+            for (qsizetype at = 0; at + 1 < starts.size(); ++at) {
+                const DumpRead got = readDump(d, fields, withDamage(bytes, starts, at, row.damage), set.records,
+                                              set.rows);
+                const qsizetype touched = at / span;
+                const QString where = QStringLiteral("%1 line %2").arg(d.file).arg(at + 1);
+                QVERIFY2(!got.twice, qPrintable(where));
+                for (qsizetype r = 0; r < set.rows; ++r) {
+                    const QString& is = got.rows[r];
+                    if (is.isNull()) {
+                        QVERIFY2(r == touched, qPrintable(QStringLiteral("%1: costs row %2").arg(where).arg(r + 1)));
+                        QVERIFY2(got.named > 0 || got.cut, qPrintable(where + QStringLiteral(": not named")));
+                    } else if (is != clean.rows[r]) { // only the damaged value of the row it lies in
+                        const QStringList was = clean.rows[r].split('|'), now = is.split('|');
+                        qsizetype differ = 0;
+                        for (qsizetype i = 0; i < was.size(); ++i)
+                            differ += was[i] == now.value(i) ? 0 : 1;
+                        QVERIFY2(r == touched && inPlace && differ == 1 && was.value(at % span) != now.value(at % span),
+                                 qPrintable(QStringLiteral("%1: row %2 read as %3").arg(where).arg(r + 1).arg(is)));
+                    }
+                }
+            }
+        }
     }
 
     // A preset key left out keeps the records after it on their rows; a value brought within its record gives its

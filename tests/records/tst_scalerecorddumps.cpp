@@ -72,6 +72,22 @@ QByteArray presetKey(int no) { return PackedBcd(no, 4) + hex("000B") + QByteArra
 
 using Rows = QList<QVariantMap>;
 
+// The records of 1,000 generated PLUs as the exit dumps them, with each one's key and place.
+struct PluDump {
+    const dumps::DumpFile& file = *std::find_if(dumps::dumpFiles().begin(), dumps::dumpFiles().end(),
+                                                dumps::isPluTable);
+    QByteArray dump;
+    QList<qint64> keys, starts; // starts: each record's, then the end
+};
+
+// Whether the record decodes whole.
+bool decodes(const QByteArray& record)
+{
+    PluRow decoded;
+    decoded.setBytes(plufields::KVBBinData, record);
+    return decodePluRecord(decoded).outcome == PluDecodeResult::Decoded;
+}
+
 struct ReloadRow {
     const char* name;
     QString table = "KVB_20";
@@ -120,6 +136,25 @@ private:
         QVERIFY2(LoadBinDataFromFiles(from, messages, &error), qPrintable(error));
         for (const char* t : {"KVB_20", "KVB_23", "KVB_14"})
             QVERIFY2(DecodeKVBRecords(QLatin1String(t), &error), qPrintable(error));
+    }
+
+    PluDump pluDump()
+    {
+        for (const auto& [table, values] : generatorLevels())
+            addRow(table, values);
+        QRandomGenerator gen(46);
+        PluDump plus;
+        for (int n = 1; n <= 1000; ++n) {
+            QVariantMap values = generatePlu(gen, n);
+            if (n % 4 != 0) // texts in a quarter of them
+                values.insert({{"Stat2_Commodity", 0}, {"Stat2_Description", 0}});
+            PluRow row = pluRowOf(values);
+            plus.starts << plus.dump.size();
+            plus.dump += encodePluRecord(row, false);
+            plus.keys << n;
+        }
+        plus.starts << plus.dump.size();
+        return plus;
     }
 
     void save(const QString& to, const QString& current, QStringList* warnings = nullptr)
@@ -323,25 +358,25 @@ private slots:
         // clang-format off
         addDataRows<ReloadRow>({
             {.name = "departments: fewer records than rows", .bytes = d1, .applied = "100"},
-            {.name = "departments: two swapped", .bytes = d1 + d3 + d2, .applied = "111"},
+            {.name = "departments: two swapped", .bytes = d1 + d3 + d2, .applied = "111", .messages = 1, .said = "holds 2 records of KVB_20 that were applied by their keys alone, as the records around them do not bear out their places: record 3 is of DP_No 2, record 2 is of DP_No 3."},
             {.name = "departments: none for the middle row", .bytes = d1 + d3, .applied = "101", .messages = 1, .said = "1 rows of KVB_20 keep no scale record, since tempdeptkvb.txt holds none of theirs: DP_No 2."},
             {.name = "departments: the file ends inside a record", .bytes = d1 + d2.left(21), .applied = "100", .messages = 1, .said = "ends inside record 2"},
             {.name = "departments: length bytes wrong", .bytes = d1 + QByteArray(d2).replace(5, 1, "\x17") + d3, .applied = "101", .messages = 1, .said = "DP_No 2 (record 2 (at byte 22) says it is 23 bytes long)"},
             {.name = "departments: records after the last row", .bytes = d1 + d2 + d3 + department(4, "D"), .applied = "111", .messages = 1, .said = "holds 1 records of KVB_20 that go to no row and were not applied: record 4 is of DP_No 4."},
-            {.name = "clerks: two swapped", .table = "KVB_44", .bytes = clerk(2, "B") + clerk(1, "A"), .applied = "110"},
+            {.name = "clerks: two swapped", .table = "KVB_44", .bytes = clerk(2, "B") + clerk(1, "A"), .applied = "110", .messages = 1, .said = "record 2 is of Clerk_No 1, record 1 is of Clerk_No 2."},
             {.name = "texts: another key", .table = "KVB_3A", .bytes = t1 + hex("00000007 000B 00000000 41"), .applied = "100", .messages = 1, .said = "No 2 (record 2 is of No 7)"},
             {.name = "PLUs: fewer records than rows", .table = "KVB_25", .bytes = p1, .applied = "100", .messages = 1, .said = "PLU 2, 3."},
             {.name = "PLUs: another key in place", .table = "KVB_25", .bytes = p1 + p9 + p3, .applied = "101", .messages = 1, .said = "PLU 2 (record 2 is of PLU 9)."},
             {.name = "PLUs: none for the middle row", .table = "KVB_25", .bytes = p1 + p3, .applied = "101", .messages = 1, .said = "PLU 2."},
-            {.name = "PLUs: two swapped", .table = "KVB_25", .bytes = p1 + p3 + p2, .applied = "111"},
+            {.name = "PLUs: two swapped", .table = "KVB_25", .bytes = p1 + p3 + p2, .applied = "111", .messages = 1, .said = "record 3 is of PLU 2, record 2 is of PLU 3."},
             {.name = "PLUs: one record too many", .table = "KVB_25", .bytes = p1 + p9 + p2 + p3, .applied = "111", .messages = 1, .said = "record 2 is of PLU 9."},
             // One number in two stores: the record after the first row's place is the second row's, not the first's.
             {.name = "PLUs: one number twice, the first record another's", .table = "KVB_25", .bytes = p9 + minimalPlu(5), .applied = "01", .messages = 1, .said = "PLU 5 (record 1 is of PLU 9).", .keys = {5, 5}},
             {.name = "PLUs: one number twice, the first record damaged", .table = "KVB_25", .bytes = QByteArray(minimalPlu(5)).replace(0, 4, hex("FFFFFFFF")) + minimalPlu(5), .applied = "01", .messages = 1, .said = "PLU 5 (record 1 has no number).", .keys = {5, 5}},
-            {.name = "PLUs: none for row 2, the file cut in row 5's", .table = "KVB_25", .bytes = p1 + p3 + minimalPlu(4) + minimalPlu(5).left(31), .applied = "10110", .messages = 1, .said = "PLU 2, 5 (the file ends inside record 4 (at byte 96) of 32 bytes).", .keys = {1, 2, 3, 4, 5}},
+            {.name = "PLUs: none for row 2, the file cut in row 5's", .table = "KVB_25", .bytes = p1 + p3 + minimalPlu(4) + minimalPlu(5).left(31), .applied = "10110", .messages = 2, .said = "applied by their keys alone, as the records around them do not bear out their places: record 2 is of PLU 3, record 3 is of PLU 4.", .keys = {1, 2, 3, 4, 5}},
             {.name = "PLUs: PLU 0's in place of PLU -5's", .table = "KVB_25", .bytes = minimalPlu(0) + minimalPlu(0), .applied = "10", .messages = 1, .said = "PLU -5 (record 2 is of PLU 0).", .keys = {0, -5}},
             {.name = "PLUs: PLU -5's record is PLU 0's", .table = "KVB_25", .bytes = minimalPlu(0) + minimalPlu(0), .applied = "01", .messages = 1, .said = "PLU -5 (record 1 is of PLU 0).", .keys = {-5, 0}},
-            {.name = "PLUs: another key, then a cut record", .table = "KVB_25", .bytes = p9 + p2 + p3.left(31), .applied = "010", .messages = 1, .said = "PLU 1 (record 1 is of PLU 9), 3 (the file ends inside record 3 (at byte 64) of 32 bytes)."},
+            {.name = "PLUs: another key, then a cut record", .table = "KVB_25", .bytes = p9 + p2 + p3.left(31), .applied = "010", .messages = 2, .said = "record 2 is of PLU 2."},
             {.name = "PLUs: length 0", .table = "KVB_25", .bytes = p1 + QByteArray(p2).replace(4, 2, hex("0000")), .applied = "100", .messages = 1, .said = "PLU 2 (record 2 (at byte 32) says it is 0 bytes long), 3."},
             // Where record 2 says it ends, bytes inside record 3 read as the header of a record of 32 bytes; record 3
             // says it reaches the end of the file.
@@ -418,23 +453,10 @@ private slots:
     // it: every other PLU gets its own record back, byte for byte.
     void oneChangedByteCostsOnePluAtMost()
     {
-        for (const auto& [table, values] : generatorLevels())
-            addRow(table, values);
-        QRandomGenerator gen(46);
-        QByteArray dump;
-        QList<qint64> keys, starts;
-        for (int n = 1; n <= 1000; ++n) {
-            QVariantMap values = generatePlu(gen, n);
-            if (n % 4 != 0) // texts in a quarter of them
-                values.insert({{"Stat2_Commodity", 0}, {"Stat2_Description", 0}});
-            PluRow row = pluRowOf(values);
-            starts << dump.size();
-            dump += encodePluRecord(row, false);
-            keys << n;
-        }
-        starts << dump.size();
-        const dumps::DumpFile& plus = *std::find_if(dumps::dumpFiles().begin(), dumps::dumpFiles().end(),
-                                                    dumps::isPluTable);
+        const PluDump plus = pluDump();
+        QByteArray dump = plus.dump;
+        const QList<qint64>& keys = plus.keys;
+        const QList<qint64>& starts = plus.starts;
         // A row the change costs that it must not: another than its own that loses its record, or its own unnamed.
         auto costs = [&](const dumps::RecordMatch& match, qsizetype own) -> std::optional<qsizetype> {
             for (qsizetype row = 0; row < keys.size(); ++row) {
@@ -446,11 +468,7 @@ private slots:
                 const QByteArray record = match.recordOf(row);
                 if (record == dump.mid(starts[row], starts[row + 1] - starts[row]))
                     continue; // its own record, the changed byte in its place
-                PluRow decoded;
-                decoded.setBytes(plufields::KVBBinData, record);
-                if (row != own
-                    || (record.isEmpty() ? match.why(row).isEmpty()
-                                         : decodePluRecord(decoded).outcome == PluDecodeResult::Decoded))
+                if (row != own || (record.isEmpty() ? match.why(row).isEmpty() : decodes(record)))
                     return row;
             }
             return std::nullopt;
@@ -461,7 +479,7 @@ private slots:
             // Each byte one up; the key and length bytes also one down and by 2, 8 and 128.
             for (const int by : at - starts[own] < 6 ? QList<int>{1, -1, 2, -2, 8, 0x80} : QList<int>{1}) {
                 dump[at] = char(was + by);
-                const dumps::RecordMatch match(plus, dump, keys, true, "PLU");
+                const dumps::RecordMatch match(plus.file, dump, keys, true, "PLU");
                 if (const auto row = costs(match, own))
                     QFAIL(qPrintable(QString("byte %1 of PLU %2 changed by %3 costs PLU %4: %5")
                                          .arg(at)
@@ -471,6 +489,58 @@ private slots:
                                          .arg(match.why(*row))));
             }
             dump[at] = was;
+        }
+    }
+
+    // Two or three records damaged within 8 rows of each other (a key bit, a length one or two off, a byte lost or
+    // added) give no PLU another's record without a word: each gets its own record (a damaged one, its own damaged),
+    // or none, or one named as given by its key alone.
+    void damagedRecordsCloseTogetherCostTheirOwn()
+    {
+        const PluDump plus = pluDump();
+        QRandomGenerator gen(53);
+        for (int round = 0; round < 3000; ++round) {
+            QByteArray dump = plus.dump;
+            QList<qsizetype> damaged;
+            const qsizetype first = gen.bounded(qsizetype(plus.keys.size() - 8));
+            for (int n = 2 + gen.bounded(2); damaged.size() < n;)
+                if (const qsizetype row = first + gen.bounded(9); !damaged.contains(row))
+                    damaged << row;
+            std::sort(damaged.begin(), damaged.end(), std::greater<>());
+            QStringList what;
+            for (const qsizetype row : std::as_const(damaged)) { // from the last, so the places before stay
+                const qsizetype at = plus.starts[row], size = plus.starts[row + 1] - at;
+                switch (gen.bounded(4)) {
+                case 0: // a bit of the key
+                    dump[at + gen.bounded(4)] ^= char(1 << gen.bounded(8));
+                    what << QString("PLU %1 key").arg(row + 1);
+                    break;
+                case 1: { // the length one or two off
+                    const int by = QList<int>{-2, -1, 1, 2}[gen.bounded(4)];
+                    dump[at + 5] = char(dump[at + 5] + by);
+                    what << QString("PLU %1 length %2").arg(row + 1).arg(by);
+                    break;
+                }
+                case 2: // a byte lost
+                    dump.remove(at + 6 + gen.bounded(size - 6), 1);
+                    what << QString("PLU %1 a byte lost").arg(row + 1);
+                    break;
+                default: // a byte added
+                    dump.insert(at + 6 + gen.bounded(size - 5), char(gen.bounded(256)));
+                    what << QString("PLU %1 a byte added").arg(row + 1);
+                }
+            }
+            const dumps::RecordMatch match(plus.file, dump, plus.keys, true, "PLU");
+            for (qsizetype row = std::max<qsizetype>(0, first - 12); row < first + 20 && row < plus.keys.size();
+                 ++row) {
+                const QByteArray record = match.recordOf(row);
+                const bool own = damaged.contains(row)
+                    ? ReadPackedBcd(record, 0, 4) == quint32(plus.keys[row]) // its own record, damaged
+                    : record == plus.dump.mid(plus.starts[row], plus.starts[row + 1] - plus.starts[row]);
+                QVERIFY2(
+                    own || record.isEmpty() || match.byKeyAlone(row),
+                    qPrintable(QString("%1: PLU %2 gets another's record unnamed").arg(what.join(", ")).arg(row + 1)));
+            }
         }
     }
 

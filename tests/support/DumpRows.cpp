@@ -64,22 +64,29 @@ qint64 totalDumpedRows()
 QList<QVariantList> insertSampleRows(const app::TableDump& d, int count)
 {
     static const QList<qint64> numbers{0, -1, 2147483647, -2147483648LL, 16, 111, 255, 97, 997};
-    static const QStringList oneLine{QStringLiteral("  0.  0.  0.  1"), QString(), QStringLiteral("ftp\r\nuser"),
-                                     QStringLiteral("12")};
-    static const QStringList gathered{QStringLiteral("17"),
-                                      QString(),
-                                      QStringLiteral("Line one\r\nLine two"),
-                                      QStringLiteral("Name\r\n123"),
-                                      QStringLiteral("x\n-\n5"),
-                                      QStringLiteral("1.5\r\n.5\r\n-\r\n7"),
-                                      QStringLiteral("Trailing\r\n"),
-                                      QStringLiteral("\u00c4\u00d6\u00dc \u20ac 111")};
+    static const QStringList texts{QStringLiteral("17"),
+                                   QString(),
+                                   QStringLiteral("Line one\r\nLine two"),
+                                   QStringLiteral("Name\r\n123"),
+                                   QStringLiteral("x\n-\n5"),
+                                   QStringLiteral("1.5\r\n.5\r\n-\r\n7"),
+                                   QStringLiteral("Trailing\r\n"),
+                                   QStringLiteral("\u00c4\u00d6\u00dc \u20ac 111"),
+                                   QStringLiteral("  0.  0.  0.  1"),
+                                   QStringLiteral("12")};
     // The reload leaves out a row that repeats a key, and keeps a number within what the other files' record
     // carries: the first number of the key tells the rows apart, and the numbers of a record stay within it.
     qsizetype distinct = -1;
     for (qsizetype i = d.fields.size() - 1; i >= 0; --i)
         if (d.fields[i].kind == app::DumpLine::Number && d.key.contains(d.fields[i].name))
             distinct = i;
+    const QList<db::FieldInfo>& schema = gDBConnection.fields(d.table);
+    auto sizeOf = [&](const QString& field) {
+        for (const db::FieldInfo& f : schema)
+            if (f.name.compare(field, Qt::CaseInsensitive) == 0)
+                return f.size > 0 ? qsizetype(f.size) : qsizetype(-1);
+        return qsizetype(-1);
+    };
     QList<QVariantList> expected;
     for (int r = 0; r < count; ++r) {
         QVariantList row, back;
@@ -95,14 +102,12 @@ QList<QVariantList> insertSampleRows(const app::TableDump& d, int count)
                 back << QVariant(qlonglong(n));
                 break;
             }
-            case app::DumpLine::Text:
-                row << oneLine[k % oneLine.size()];
-                back << app::dumpLineText(oneLine[k % oneLine.size()]);
+            case app::DumpLine::Text: { // within the field, as the program keeps its texts
+                const QString text = texts[k % texts.size()].left(sizeOf(d.fields[i].name));
+                row << text;
+                back << app::dumpLineText(text);
                 break;
-            case app::DumpLine::Gathered:
-                row << gathered[k % gathered.size()];
-                back << app::dumpLineText(gathered[k % gathered.size()]);
-                break;
+            }
             }
         }
         insertRow(d, row);

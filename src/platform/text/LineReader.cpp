@@ -26,58 +26,32 @@ bool LineReader::next(QByteArray* line, bool* tooLong)
     line->resize(0);
     if (tooLong)
         *tooLong = false;
-    // The end of the last line began with a CR: more CRs and then an LF are the same end (a CR LF written through a
-    // second CR LF translation); CRs that no LF follows each end an empty line.
-    while (m_afterCr) {
-        if (m_pos >= m_block.size() && !fill())
-            break;
-        const char c = m_block[m_pos];
-        if (c == '\r') {
-            ++m_moreCrs;
-            ++m_pos;
-            continue;
-        }
-        if (c == '\n') {
-            m_moreCrs = 0;
-            ++m_pos;
-        }
-        m_afterCr = false;
-    }
-    if (m_moreCrs > 0) {
-        --m_moreCrs;
-        return m_failure.isEmpty();
-    }
-    m_afterCr = false;
     bool longer = false;
-    bool any = false;
+    bool any = false; // a part of the line was read
     for (;;) {
-        if (m_pos >= m_block.size() && !fill())
-            break;
+        QByteArrayView piece;
+        const LineSplitter::Piece got = m_lines.next(m_block, &m_pos, &piece);
+        if (got == LineSplitter::Piece::More) {
+            if (fill())
+                continue;
+            // The end of the file, or a failure: a line the failing file cut off is no line.
+            return (any || m_lines.emptyLineAtEnd()) && m_failure.isEmpty();
+        }
         any = true;
-        const char* d = m_block.constData() + m_pos;
-        const qsizetype n = m_block.size() - m_pos;
-        qsizetype i = 0;
-        while (i < n && d[i] != '\r' && d[i] != '\n')
-            ++i;
         if (!longer) {
-            if (m_longestLine > 0 && line->size() + i > m_longestLine) {
+            if (m_longestLine > 0 && line->size() + piece.size() > m_longestLine) {
                 longer = true;
                 line->clear();
             } else {
-                line->append(d, i);
+                line->append(piece);
             }
         }
-        m_pos += i;
-        if (m_pos < m_block.size()) {
-            m_afterCr = m_block[m_pos] == '\r';
-            ++m_pos;
+        if (got == LineSplitter::Piece::Line)
             break;
-        }
     }
     if (tooLong)
         *tooLong = longer;
-    // A line the failing file cut off is no line.
-    return any && m_failure.isEmpty();
+    return m_failure.isEmpty();
 }
 
 bool LineReader::fill()

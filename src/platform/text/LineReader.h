@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/text/LineSplitter.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QList>
@@ -10,10 +12,10 @@
 namespace quorvane::text {
 
 // The one reader of the text files the program loads (a fetched PLU file, a fetched report, the PLU import, the
-// settings, language, parameter and preset-key files): a line ends at CR LF, at LF or at a lone CR, whatever wrote
-// the file, and CRs before an LF belong to that one end (CR CR LF); a final line end adds no line; a UTF-8 byte-order
-// mark at the start is dropped. Lines come back as the file's bytes without their end. The file is read in blocks,
-// so a line of any length costs no more memory than the longest line kept.
+// settings, language, parameter and preset-key files): its lines end as LineSplitter says, whatever wrote the file
+// (CR LF, LF, a lone CR, CRs before an LF one end); a UTF-8 byte-order mark at the start is dropped. Lines come back as
+// the file's bytes without their end. The file is read in blocks, so a line of any length costs no more memory than the
+// longest line kept.
 class LineReader {
 public:
     // A line longer than `longestLine` bytes comes back empty, marked too long; 0: no limit.
@@ -38,8 +40,7 @@ private:
     QByteArray m_block;
     qsizetype m_pos = 0;
     bool m_started = false;
-    bool m_afterCr = false;  // the last line ended at a CR: CRs and an LF right after it belong to that line end
-    qsizetype m_moreCrs = 0; // CRs after that one that no LF followed: each ends an empty line
+    LineSplitter m_lines;
     QString m_failure;
 };
 

@@ -205,10 +205,12 @@ private slots:
         for (int n = 0; n < 300; ++n)
             addRow("KVB_25", generatePlu(gen, 1000 + n * 7));
         tx.commit();
-        // Encode the flexible barcodes and departments the way their editors do, except the last ones.
+        // The first flexible barcode gets its record as its editor saves it; the others have none until the exit.
         gRsWork.openTable("KVB_14");
         encodeWorkRow("KVB_14");
+        gRsWork.update();
         gRsWork.close();
+        QVERIFY(!gDBConnection.scalar(QStringLiteral("SELECT KVBBinData FROM KVB_14 ORDER BY rowid")).isNull());
 
         const QString first = folder("first");
         QStringList warnings;

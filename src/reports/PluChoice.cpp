@@ -1,5 +1,6 @@
 #include "reports/PluChoice.h"
 
+#include "platform/text/LineSplitter.h"
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
 #include "plu/StringEditRules.h"
@@ -68,10 +69,10 @@ PluChoice parsePluChoice(const QByteArray& bytes, const PluChoice& current, int 
     PluChoice choice = current;
     choice.positions.clear();
     // Latin-1 keeps each byte one character: only ASCII digits, signs, points and blanks count.
-    const QStringList lines = text::splitLines(QString::fromLatin1(bytes));
+    const QList<QByteArrayView> lines = text::lineViewsOf(bytes);
     for (int i = 0; i < lines.size(); ++i) {
         double v = 0;
-        const bool numeric = readDecimal(lines[i], &v);
+        const bool numeric = readDecimal(QString::fromLatin1(lines[i]), &v);
         const double n = numeric ? std::nearbyint(v) : 0; // the default rounding: halves to even
         if (i == 1) {
             choice.override = !(numeric && v == 0);

@@ -1,6 +1,7 @@
 #include "reports/ReportColumns.h"
 
 #include "datafiles/ReportLoader.h"
+#include "platform/text/LineSplitter.h"
 #include "platform/text/TextFile.h"
 #include "reports/ReportExport.h"
 #include "state/SharedData.h"
@@ -63,7 +64,8 @@ QList<int> parseColumnChoice(const QByteArray& bytes, int available)
 {
     QList<int> positions;
     // Latin-1 keeps each byte one character: only ASCII digits and blanks count.
-    for (const QString& raw : text::splitLines(QString::fromLatin1(bytes))) {
+    for (const QByteArrayView bytesOfLine : text::lineViewsOf(bytes)) {
+        const QString raw = QString::fromLatin1(bytesOfLine);
         const QStringView line = text::trimBlanks(raw);
         // Nine digits at most: no longer number can be a position.
         if (line.isEmpty() || line.size() > 9

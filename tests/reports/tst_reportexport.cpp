@@ -172,6 +172,7 @@ private slots:
             {.name = "blanks, no final line end", .bytes = "  15  \r\n 0 \r\n16\r\n7", .positions = QList<int>{15, 0, 7}},
             {.name = "negative, fraction, huge, binary", .bytes = QByteArray("-1\r\n1.5\r\n99999999999999999999\r\n\x01\x02\xff\r\n") + QByteArray(1, '\0') + QByteArray("3\r\n+4\r\n 3 \r\n"), .positions = QList<int>{3}},
             {.name = "empty", .positions = QList<int>()},
+            {.name = "CR CR LF, a lone CR, LF", .bytes = "3\r\r\n4\r5\n6", .positions = QList<int>{3, 4, 5, 6}},
         });
         // clang-format on
     }

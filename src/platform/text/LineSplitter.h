@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QList>
 #include <QtEndian>
 
 #include <cstring>
@@ -96,5 +97,19 @@ private:
     bool m_afterCr = false;  // the last line ended at a CR
     qsizetype m_moreCrs = 0; // CRs after that one that no LF has followed yet
 };
+
+// The lines of a whole text, split as LineSplitter says, as views into `bytes`, which must outlive them.
+inline QList<QByteArrayView> lineViewsOf(QByteArrayView bytes)
+{
+    QList<QByteArrayView> lines;
+    LineSplitter splitter;
+    qsizetype at = 0;
+    QByteArrayView piece;
+    while (splitter.next(bytes, &at, &piece) != LineSplitter::Piece::More)
+        lines << piece;
+    while (splitter.emptyLineAtEnd())
+        lines << bytes.sliced(bytes.size(), 0);
+    return lines;
+}
 
 } // namespace quorvane::text

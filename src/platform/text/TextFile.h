@@ -18,8 +18,9 @@ public:
     using Error::Error;
 };
 
-// Splits text at CR LF (a lone LF is taken as a line end too). A final line end closes the last line;
-// it never adds an empty line after it.
+// Splits text whose lines a reader has already split and joined again with CR LF (a two-level file's section) at
+// CR LF (a lone LF is taken as a line end too). A final line end closes the last line; it never adds an empty line
+// after it. A file's bytes are split by LineSplitter (LineSplitter.h).
 QStringList splitLines(const QString& text);
 // The same lines as views into `text`, which must outlive them.
 QList<QStringView> splitLineViews(QStringView text);
